@@ -1,0 +1,7 @@
+#pragma once
+
+#include "framework/ui/Picture.h"
+
+// The main window's backdrop, "fondo.png" from the bundle's resources: loaded
+// on first success and kept; none while it cannot be loaded.
+Ref<Picture> fondo();

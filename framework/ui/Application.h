@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/runtime/Object.h"
+
+#include <exception>
+
+class FolderItem;
+class MenuBar;
+
+// The application object. The program registers exactly one; the framework
+// fires the application's events on it (only Open is used here) and keeps
+// it until exit.
+class Application : public Object {
+public:
+    Application() = default;
+
+    static const ClassRecord& Lookup();
+
+    // The running executable (RuntimeExecutablePath()).
+    Ref<FolderItem> ExecutableFile() const;
+
+    Ref<::MenuBar> MenuBar() const { return m_menuBar; }
+    void setMenuBar(Ref<::MenuBar> menuBar);
+
+    // The application's Open event: fired once, when the event loop starts.
+    virtual void Event_Open() { }
+
+private:
+    Ref<::MenuBar> m_menuBar;
+};
+
+// Readies the runtime: makes the QApplication (or adopts the one that
+// exists, as in tests). Nothing of the program runs before it.
+void RuntimeInit(int& argc, char** argv);
+
+// Starts the framework and runs `startup` once.
+void RunFrameworkInitialization(void (*startup)());
+void RuntimeInitExternalClasses();
+void InitPluginEntrypoints();
+
+void RuntimeRegisterAppObject(const Ref<Application>& app);
+Ref<Application> GetAppObject();
+
+// The event loop. Fires the application's Open event, then delivers events
+// until Quit; returns at once when Quit was called before it.
+void RuntimeRun();
+
+// The framework's handling of a failure that escaped start-up or the loop:
+// one clear message box; the caller then finalises and exits with status 1.
+void UnhandledException(const std::exception& failure);
+
+// Closes every open window (each Close event runs once) and ends the event
+// loop. Safe to call again while quitting. `code` becomes the exit status.
+void Quit(int code = 0);
+bool RuntimeIsQuitting();
+
+// Releases the framework's own module-level objects (open windows, implicit
+// windows, the application object) and yields the exit status: the code
+// given to Quit, or 1 after UnhandledException.
+int RuntimeExit();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/ui/RectControl.h"
+
+// A one-line text field. Its table declares every property of a text
+// field's design-time set (Border, Password, UseFocusRing, TextColor,
+// BackColor, Format, TextFont, Bold, Italic, Underline, CueText, Text, Mask,
+// ReadOnly, LimitText, AcceptTabs, Alignment, AutomaticallyCheckSpelling,
+// DataSource, DataField).
+class TextField : public RectControl {
+public:
+    TextField();
+    ~TextField() override;
+
+    static const ClassRecord& Lookup();
+    const PropertyTable* propertyTable() const override;
+
+    std::string Text() const;
+    void setText(const std::string& text);
+    uint8_t TextUnit() const { return m_textUnit; }
+    void setTextUnit(uint8_t unit);
+
+protected:
+    QWidget* createWidget() override;
+
+private:
+    uint8_t m_textUnit = 0;
+};
