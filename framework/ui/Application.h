@@ -54,7 +54,12 @@ void UnhandledException(const std::exception& failure);
 void Quit(int code = 0);
 bool RuntimeIsQuitting();
 
-// Releases the framework's own module-level objects (open windows, implicit
-// windows, the application object) and yields the exit status: the code
+// Releases the framework's own module-level objects: the open windows and
+// the implicit windows. Finalisation calls it before the program releases
+// its own; RuntimeExit calls it again (it is idempotent).
+void RuntimeReleaseModuleObjects();
+
+// Releases what is left (the application object), resets the runtime so that
+// another run can start in the same process (tests), and yields the exit status: the code
 // given to Quit, or 1 after UnhandledException.
 int RuntimeExit();
