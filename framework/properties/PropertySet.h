@@ -49,6 +49,10 @@ public:
 
     explicit PropertyTable(const PropertyTable* base = nullptr);
 
+    // Declares a property. Declaring a name again (in any letter case)
+    // replaces the earlier declaration; a subclass's table overrides its
+    // base's. A property without a setter is read and then left alone: it
+    // suits stored names that mean nothing on this platform.
     PropertyTable& add(std::string name, PropertyType type, Setter setter);
 
     // Typed shorthands for a member setter of T.

@@ -14,9 +14,9 @@ template <class T>
 using WeakRef = std::weak_ptr<T>;
 
 // The root of every framework and program class. An object knows its class
-// record (set when it is made through RuntimeNewObject, else the record of
-// its most derived class as that class reports it) and, for the mass
-// property setter, its property table.
+// record (set when it is made through RuntimeNewObject; the record "Object"
+// for an object made otherwise) and, for the mass property setter, its
+// property table.
 class Object : public std::enable_shared_from_this<Object> {
 public:
     Object(const Object&) = delete;
