@@ -36,6 +36,8 @@ public:
     // The text group `index` matched; "" for a group that took part in no
     // match or does not exist.
     std::string SubExpressionString(int index) const;
+    // The byte offset where group `index` begins; std::string::npos for a
+    // group that took part in no match or does not exist.
     std::size_t SubExpressionStart(int index) const;
 
 private:

@@ -1,0 +1,114 @@
+#include "framework/text/Text.h"
+
+#include <QChar>
+
+#include <cstddef>
+
+namespace {
+
+// Decodes the UTF-8 sequence that starts at `pos`. Returns its length in
+// bytes and stores its code point, or returns 0 when the bytes there are not
+// a well-formed sequence (overlong forms, surrogates and values above
+// U+10FFFF included). The caller then takes the single byte at `pos` as one
+// character of its own, so that no text is ever rejected or altered.
+std::size_t decodeAt(std::string_view text, std::size_t pos, char32_t& codePoint)
+{
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(pos);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+
+    if (text.size() - pos < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byteAt(pos + i);
+        // Only the first continuation byte has a narrowed range.
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return length;
+}
+
+// The length of the character at `pos`: a well-formed sequence, or one byte.
+std::size_t characterLength(std::string_view text, std::size_t pos)
+{
+    char32_t ignored;
+    const std::size_t length = decodeAt(text, pos, ignored);
+    return length ? length : 1;
+}
+
+} // namespace
+
+bool TextEquals(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = 0;
+        char32_t cb = 0;
+        const std::size_t la = decodeAt(a, i, ca);
+        const std::size_t lb = decodeAt(b, j, cb);
+        if (!la || !lb) {
+            // A byte that is not part of a character has no case: it equals
+            // only the very same byte, never a character that merely decodes
+            // to a replacement mark.
+            if (la || lb || a[i] != b[j])
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (ca != cb && QChar::toCaseFolded(ca) != QChar::toCaseFolded(cb))
+            return false;
+        i += la;
+        j += lb;
+    }
+    return i == a.size() && j == b.size();
+}
+
+std::string Right(std::string_view text, int32_t n)
+{
+    if (n <= 0)
+        return {};
+
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos))
+        ++count;
+    if (count <= static_cast<std::size_t>(n))
+        return std::string(text);
+
+    // Characters are only well defined reading forwards (a stray
+    // continuation byte belongs to no sequence), so skip the leading ones
+    // rather than stepping back from the end.
+    std::size_t pos = 0;
+    for (std::size_t skip = count - static_cast<std::size_t>(n); skip > 0; --skip)
+        pos += characterLength(text, pos);
+    return std::string(text.substr(pos));
+}

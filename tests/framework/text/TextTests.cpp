@@ -1,0 +1,100 @@
+#include "framework/text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+struct EqualsCase {
+    const char* a;
+    const char* b;
+    bool equal;
+};
+
+TEST(TextEquals, IgnoresLetterCaseAndNothingElse)
+{
+    const EqualsCase cases[] = {
+        { "", "", true }, { "", " ", false }, { "game.exe", "GAME.EXE", true }, { ".exe", ".eXe", true },
+        { "Select executable", "select EXECUTABLE", true }, { "Select executable", "Select executable ", false },
+        { "a.exe", "a.ex", false }, { "\xC3\x89", "\xC3\xA9", true }, // É and é
+        { "\xC3\x89T\xC3\x89.exe", "\xC3\xA9t\xC3\xA9.EXE", true }, { "\xC3\x89", "E", false },
+        { "\xCF\x82", "\xCE\xA3", true }, // final sigma folds like capital sigma
+        { "\xE2\x84\xAA", "k", true }, // KELVIN SIGN folds to k, of another length in bytes
+        { "Stra\xC3\x9F"
+          "e",
+            "STRASSE", false }, // simple folding keeps ß one letter
+        { "\xD0\x96", "\xD0\xB6", true }, // Ж and ж
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(TextEquals(c.b, c.a), c.equal) << '"' << c.b << "\" vs \"" << c.a << '"';
+    }
+}
+
+TEST(TextEquals, InvalidBytesEqualOnlyThemselves)
+{
+    const EqualsCase cases[] = {
+        { "a\xFF.exe", "A\xFF.EXE", true },
+        { "\xFF", "\xFE", false },
+        // Decoding through a lossy conversion would make both the same
+        // replacement mark.
+        { "\xFF", "\xEF\xBF\xBD", false },
+        { "\xC3", "\xC3\x89", false },
+        { "\xC0\x81", "\xC0\x81", true }, // an overlong form is two stray bytes
+        { "\xC0\x81", "\x01", false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+        EXPECT_EQ(TextEquals(c.b, c.a), c.equal) << c.b << " vs " << c.a;
+    }
+    EXPECT_FALSE(TextEquals(std::string("a\0b", 3), "a"));
+    EXPECT_TRUE(TextEquals(std::string("a\0b", 3), std::string("A\0B", 3)));
+}
+
+struct RightCase {
+    const char* text;
+    int32_t n;
+    const char* right;
+};
+
+TEST(Right, CountsCharactersFromTheEnd)
+{
+    const RightCase cases[] = {
+        { "game.exe", 4, ".exe" },
+        { ".exe", 4, ".exe" },
+        { "exe", 4, "exe" },
+        { "", 4, "" },
+        { "game.exe", 0, "" },
+        { "game.exe", -1, "" },
+        { "game.exe", INT32_MIN, "" },
+        { "game.exe", INT32_MAX, "game.exe" },
+        { "setup.exe.bak", 4, ".bak" },
+        { "\xE6\x97\xA5\xE6\x9C\xAC.exe", 5, "\xE6\x9C\xAC.exe" }, // 日本.exe
+        { "\xF0\x9F\x98\x80.exe", 4, ".exe" },
+        { "\xF0\x9F\x98\x80.exe", 5, "\xF0\x9F\x98\x80.exe" },
+        { "caf\xC3\xA9", 1, "\xC3\xA9" },
+        { "caf\xC3\xA9", 2, "f\xC3\xA9" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Right(c.text, c.n), c.right) << '"' << c.text << "\" " << c.n;
+}
+
+TEST(Right, CountsEachInvalidByteAsOneCharacter)
+{
+    const RightCase cases[] = {
+        { "a\xFF\xFE", 2, "\xFF\xFE" },
+        { "a\xFF\xFE", 1, "\xFE" },
+        { "\xE6\x97", 1, "\x97" }, // a sequence cut short is two stray bytes
+        { "x\xE6\x97\xA5", 1, "\xE6\x97\xA5" },
+        { "\xED\xA0\x80", 1, "\x80" }, // an encoded surrogate is not a character
+        { "\xF4\x90\x80\x80", 2, "\x80\x80" }, // nor is a value above U+10FFFF
+        { "\x80\xC3\xA9", 1, "\xC3\xA9" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Right(c.text, c.n), c.right) << c.text << ' ' << c.n;
+    EXPECT_EQ(Right(std::string("a\0b.exe", 7), 6), std::string("\0b.exe", 6));
+}
+
+} // namespace
