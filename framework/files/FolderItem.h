@@ -23,6 +23,8 @@ public:
     explicit FolderItem(std::string absolutePath);
     static Ref<FolderItem> FromPath(std::string absolutePath);
 
+    // The absolute path; empty for an item made by Child() from a name that
+    // can never exist, so that nothing working on paths reaches any entry.
     const std::string& NativePath() const { return m_path; }
 
     // The folder that holds the item; none for the root.
@@ -84,7 +86,14 @@ public:
     Ref<Picture> OpenAsPicture();
 
 private:
+    void takeSnapshot();
+    std::string messageName() const;
+
+    // Empty for an item whose name can never exist (see Child()); such an
+    // item keeps its folder and the name it was asked for, for messages.
     std::string m_path;
+    std::string m_invalidFolder;
+    std::string m_invalidName;
     std::vector<std::string> m_snapshot;
     bool m_haveSnapshot = false;
 };

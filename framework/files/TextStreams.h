@@ -51,4 +51,8 @@ private:
     std::string m_tempPath; // empty when the temporary file is unnamed (O_TMPFILE)
     bool m_useIOExceptions = true;
     bool m_failed = false;
+    int m_error = 0; // errno of the failed write
+
+    void abandon();
+    [[noreturn]] void raise(const std::string& reason, int error);
 };

@@ -1,0 +1,480 @@
+#include "framework/files/FolderItem.h"
+
+#include "framework/files/SafeFileOps.h"
+#include "framework/files/TextStreams.h"
+#include "framework/runtime/Exceptions.h"
+#include "framework/runtime/Runtime.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+using fileops::quoted;
+using fileops::UniqueFd;
+
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+[[noreturn]] void raise(const std::string& what, int error)
+{
+    throw IOException(what + ": " + fileops::errorText(error) + ".", error);
+}
+
+const char* const kInvalidNameReason = "a name cannot be empty, \u201C.\u201D or \u201C..\u201D, or hold \u201C/\u201D";
+
+bool endsWithAppIgnoringCase(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".app";
+}
+
+std::string unescapeXml(std::string text)
+{
+    static const std::pair<const char*, const char*> entities[]
+        = { { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&amp;", "&" } };
+    for (const auto& [entity, character] : entities) {
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), character);
+    }
+    return text;
+}
+
+// The value of the CFBundleExecutable key of a bundle's property list, or "".
+// Only that one key is needed, so the list is searched rather than parsed.
+std::string bundleExecutableName(const std::string& contents)
+{
+    for (const char* listName : { "info.plist", "Info.plist" }) {
+        UniqueFd fd(open(joinPath(contents, listName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        std::string text;
+        if (!fd.valid() || fileops::readAll(fd.get(), text) != 0)
+            continue;
+        size_t key = text.find("<key>CFBundleExecutable</key>");
+        if (key == std::string::npos)
+            continue;
+        size_t open = text.find("<string>", key);
+        size_t close = open == std::string::npos ? open : text.find("</string>", open);
+        if (close == std::string::npos)
+            continue;
+        std::string value = text.substr(open + 8, close - open - 8);
+        size_t first = value.find_first_not_of(" \t\r\n");
+        size_t last = value.find_last_not_of(" \t\r\n");
+        if (first == std::string::npos)
+            continue;
+        return unescapeXml(value.substr(first, last - first + 1));
+    }
+    return {};
+}
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0
+        && access(path.c_str(), X_OK) == 0;
+}
+
+// The program a bundle starts: the one its property list names, else the
+// only executable file in Contents/MacOS. "" when there is none.
+std::string bundleProgram(const std::string& bundle)
+{
+    const std::string contents = joinPath(bundle, "Contents");
+    const std::string macos = joinPath(contents, "MacOS");
+    const std::string named = bundleExecutableName(contents);
+    if (fileops::isEntryName(named) && isExecutableFile(joinPath(macos, named)))
+        return joinPath(macos, named);
+
+    DIR* dir = opendir(macos.c_str());
+    if (!dir)
+        return {};
+    std::string only;
+    int found = 0;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (isExecutableFile(joinPath(macos, name))) {
+            only = joinPath(macos, name);
+            ++found;
+        }
+    }
+    closedir(dir);
+    return found == 1 ? only : std::string();
+}
+
+} // namespace
+
+FolderItem::FolderItem(std::string absolutePath)
+    : m_path(fileops::normalizePath(absolutePath))
+{
+}
+
+Ref<FolderItem> FolderItem::FromPath(std::string absolutePath)
+{
+    return std::make_shared<FolderItem>(std::move(absolutePath));
+}
+
+std::string FolderItem::messageName() const
+{
+    return m_path.empty() ? joinPath(m_invalidFolder, m_invalidName) : m_path;
+}
+
+Ref<FolderItem> FolderItem::Parent() const
+{
+    if (m_path.empty())
+        return FromPath(m_invalidFolder);
+    if (m_path == "/")
+        return nullptr;
+    return FromPath(fileops::splitPath(m_path).first);
+}
+
+Ref<FolderItem> FolderItem::Child(const std::string& name) const
+{
+    if (!Directory())
+        return nullptr;
+    if (fileops::isEntryName(name))
+        return FromPath(joinPath(m_path, name));
+    // The name is kept only for messages: the item has no path at all, so
+    // nothing that works on paths can reach another folder through it.
+    auto item = FromPath(m_path);
+    item->m_invalidFolder = m_path;
+    item->m_invalidName = name;
+    item->m_path.clear();
+    return item;
+}
+
+std::string FolderItem::Name() const
+{
+    if (m_path.empty())
+        return m_invalidName;
+    return fileops::splitPath(m_path).second;
+}
+
+void FolderItem::setName(const std::string& newName)
+{
+    const std::string what = "Could not rename " + quoted(Name()) + " to " + quoted(newName);
+    if (m_path.empty() || !fileops::isEntryName(newName))
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    if (m_path == "/")
+        raise(what, EBUSY);
+    const auto [folder, name] = fileops::splitPath(m_path);
+    if (name == newName)
+        return;
+    UniqueFd dir = fileops::openFolder(folder);
+    if (!dir.valid())
+        raise(what, errno);
+    if (int error = fileops::renameNoReplace(dir.get(), name.c_str(), dir.get(), newName.c_str()))
+        raise(what, error);
+    m_path = joinPath(folder, newName);
+    m_snapshot.clear();
+    m_haveSnapshot = false;
+}
+
+bool FolderItem::Exists() const
+{
+    struct stat st;
+    return !m_path.empty() && lstat(m_path.c_str(), &st) == 0;
+}
+
+bool FolderItem::Directory() const
+{
+    struct stat st;
+    return !m_path.empty() && stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FolderItem::takeSnapshot()
+{
+    const std::string what = "Could not read the folder " + quoted(messageName());
+    if (m_path.empty())
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    DIR* dir = opendir(m_path.c_str());
+    if (!dir)
+        raise(what, errno);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir);
+        if (!entry)
+            break;
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    int error = errno;
+    closedir(dir);
+    if (error)
+        raise(what, error);
+    m_snapshot = std::move(names);
+    m_haveSnapshot = true;
+}
+
+int32_t FolderItem::Count()
+{
+    takeSnapshot();
+    return m_snapshot.size() > size_t(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(m_snapshot.size());
+}
+
+Ref<FolderItem> FolderItem::Item(int32_t index)
+{
+    if (!m_haveSnapshot)
+        takeSnapshot();
+    if (index < 1 || static_cast<size_t>(index) > m_snapshot.size())
+        return nullptr;
+    return FromPath(joinPath(m_path, m_snapshot[static_cast<size_t>(index) - 1]));
+}
+
+void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
+{
+    if (!destination)
+        throw IOException("Could not copy " + quoted(Name()) + ": no destination was given.", EINVAL);
+
+    std::string folder;
+    std::string name;
+    std::string what;
+    if (destination->Directory()) {
+        folder = destination->m_path;
+        name = Name();
+        what = "Could not copy " + quoted(Name()) + " into " + quoted(folder);
+    } else {
+        what = "Could not copy " + quoted(Name()) + " to " + quoted(destination->messageName());
+        if (destination->m_path.empty())
+            throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+        std::tie(folder, name) = fileops::splitPath(destination->m_path);
+    }
+    if (m_path.empty() || !fileops::isEntryName(name))
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+
+    // O_NONBLOCK keeps a named pipe from blocking the open; it means nothing
+    // for the regular files that are copied.
+    UniqueFd source(open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!source.valid())
+        raise(what, errno);
+    struct stat st;
+    if (fstat(source.get(), &st) != 0)
+        raise(what, errno);
+    if (S_ISDIR(st.st_mode))
+        raise(what, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw IOException(what + ": it is not a regular file.", EINVAL);
+
+    UniqueFd dir = fileops::openFolder(folder);
+    if (!dir.valid())
+        raise(what, errno);
+    if (int error = fileops::copyRegularFile(source.get(), dir.get(), name.c_str(), st.st_mode & 0777))
+        raise(what, error);
+}
+
+void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
+{
+    if (!destinationFolder)
+        throw IOException("Could not move " + quoted(Name()) + ": no destination was given.", EINVAL);
+    const std::string what = "Could not move " + quoted(Name()) + " into " + quoted(destinationFolder->messageName());
+    if (m_path.empty() || destinationFolder->m_path.empty())
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    if (m_path == "/")
+        raise(what, EBUSY);
+
+    const auto [folder, name] = fileops::splitPath(m_path);
+    UniqueFd fromDir = fileops::openFolder(folder);
+    if (!fromDir.valid())
+        raise(what, errno);
+    UniqueFd toDir = fileops::openFolder(destinationFolder->m_path);
+    if (!toDir.valid())
+        raise(what, errno);
+
+    struct stat from;
+    struct stat to;
+    if (fstat(fromDir.get(), &from) == 0 && fstat(toDir.get(), &to) == 0 && from.st_dev == to.st_dev
+        && from.st_ino == to.st_ino) {
+        // The entry is in that folder already, under that very name.
+        if (fstatat(fromDir.get(), name.c_str(), &from, AT_SYMLINK_NOFOLLOW) != 0)
+            raise(what, errno);
+        return;
+    }
+
+    int error = fileops::renameNoReplace(fromDir.get(), name.c_str(), toDir.get(), name.c_str());
+    if (error == EXDEV) {
+        // Another file system: copy, and let the source go only once the copy
+        // stands complete under its name.
+        struct stat st;
+        if (fstatat(fromDir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            raise(what, errno);
+        if (!S_ISREG(st.st_mode))
+            throw IOException(what + ": it lies on another file system and is not a regular file.", EXDEV);
+        UniqueFd source(openat(fromDir.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!source.valid())
+            raise(what, errno);
+        error = fileops::copyRegularFile(source.get(), toDir.get(), name.c_str(), st.st_mode & 0777);
+        if (error == 0 && unlinkat(fromDir.get(), name.c_str(), 0) != 0) {
+            // The source has to stay, so the copy goes again: a move either
+            // happens or leaves everything as it was.
+            error = errno;
+            unlinkat(toDir.get(), name.c_str(), 0);
+        }
+    }
+    if (error)
+        raise(what, error);
+    m_path = joinPath(destinationFolder->m_path, name);
+    m_snapshot.clear();
+    m_haveSnapshot = false;
+}
+
+void FolderItem::Delete()
+{
+    const std::string what = "Could not delete " + quoted(messageName());
+    if (m_path.empty())
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    if (m_path == "/")
+        raise(what, EBUSY);
+    const auto [folder, name] = fileops::splitPath(m_path);
+    UniqueFd dir = fileops::openFolder(folder);
+    if (!dir.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
+        raise(what, errno);
+    }
+    struct stat st;
+    if (fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        // A name too long for the file system names nothing that could exist.
+        if (errno == ENOENT || errno == ENAMETOOLONG)
+            return;
+        raise(what, errno);
+    }
+    if (unlinkat(dir.get(), name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
+        raise(what, errno);
+}
+
+void FolderItem::Launch(bool activate)
+{
+    // Activation is the window manager's business here: a program started
+    // from a user's action comes to the front on its own.
+    (void)activate;
+    const std::string what = "Could not open " + quoted(messageName());
+    if (m_path.empty())
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    struct stat st;
+    if (stat(m_path.c_str(), &st) != 0)
+        raise(what, errno);
+
+    if (S_ISDIR(st.st_mode) && endsWithAppIgnoringCase(Name())) {
+        const std::string program = bundleProgram(m_path);
+        if (program.empty())
+            throw IOException(what + ": it holds no program to start in \u201CContents/MacOS\u201D.", ENOEXEC);
+        if (int error = fileops::spawnDetached(program, { program }, fileops::splitPath(program).first))
+            raise(what, error);
+        return;
+    }
+
+    const std::string opener = fileops::findInPath("xdg-open");
+    if (opener.empty())
+        throw IOException(what + ": no program to open it with was found (xdg-open is missing).", ENOENT);
+    if (int error = fileops::spawnDetached(opener, { "xdg-open", m_path }, std::string()))
+        raise(what, error);
+}
+
+Ref<TextInputStream> FolderItem::OpenAsTextFile()
+{
+    if (m_path.empty())
+        return nullptr;
+    UniqueFd fd(open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return std::make_shared<TextInputStream>(fd.release(), m_path);
+}
+
+Ref<TextOutputStream> FolderItem::CreateTextFile()
+{
+    if (m_path.empty())
+        return nullptr;
+
+    // Follow symbolic links to the file they name, so that the link stays a
+    // link and its target gets the new content. Each hop resolves its folder
+    // physically, so ".." in a link's text means what the kernel means by it.
+    std::string path = m_path;
+    std::string folder;
+    std::string name;
+    UniqueFd dir;
+    struct stat st;
+    bool exists = false;
+    for (int hop = 0;; ++hop) {
+        if (hop > 40)
+            return nullptr;
+        const auto [linkFolder, linkName] = fileops::splitPath(path);
+        if (!fileops::isEntryName(linkName))
+            return nullptr;
+        char* real = realpath(linkFolder.empty() ? "/" : linkFolder.c_str(), nullptr);
+        if (!real)
+            return nullptr;
+        folder = real;
+        std::free(real);
+        name = linkName;
+        dir = fileops::openFolder(folder);
+        if (!dir.valid())
+            return nullptr;
+        if (fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return nullptr;
+            exists = false;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            break;
+        }
+        std::string target(PATH_MAX, '\0');
+        ssize_t length = readlinkat(dir.get(), name.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            return nullptr;
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : joinPath(folder, target);
+    }
+
+    // A file without any write bit counts as read-only even for a user whom
+    // the kernel would let write it anyway, such as root.
+    if (exists
+        && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0
+            || faccessat(dir.get(), name.c_str(), W_OK, AT_EACCESS) != 0))
+        return nullptr;
+
+    fileops::TempFile temp;
+    if (fileops::createTempFile(dir.get(), name, exists ? 0600 : 0666, temp) != 0)
+        return nullptr;
+    if (exists) {
+        // The owner first: changing it may clear the set-id bits that the
+        // mode then puts back. Only a privileged process may give a file to
+        // someone else, so a refusal is expected and harmless.
+        if (fchown(temp.fd.get(), st.st_uid, st.st_gid) != 0)
+            (void)!fchown(temp.fd.get(), static_cast<uid_t>(-1), st.st_gid);
+        if (fchmod(temp.fd.get(), st.st_mode & 07777) != 0) {
+            fileops::discardTempFile(temp, dir.get());
+            return nullptr;
+        }
+    }
+    std::string tempPath = temp.name.empty() ? std::string() : joinPath(folder, temp.name);
+    temp.name.clear();
+    return std::make_shared<TextOutputStream>(temp.fd.release(), joinPath(folder, name), std::move(tempPath));
+}
+
+Ref<FolderItem> GetApplicationBundleResources()
+{
+    const std::string executable = RuntimeExecutablePath();
+    if (executable.empty())
+        return nullptr;
+    Ref<FolderItem> folder = FolderItem::FromPath(executable)->Parent();
+    Ref<FolderItem> contents = folder ? folder->Parent() : nullptr;
+    return contents ? contents->Child("Resources") : nullptr;
+}

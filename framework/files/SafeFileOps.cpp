@@ -1,0 +1,446 @@
+#include "framework/files/SafeFileOps.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <random>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fileops {
+
+namespace {
+
+    // A hidden name for a temporary file beside `forName`. The name is kept
+    // short enough that the file system takes it whatever `forName` is.
+    std::string hiddenTempName(std::string_view forName)
+    {
+        static thread_local std::mt19937_64 generator { std::random_device {}() };
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(generator()));
+        std::string name = ".";
+        name += forName.substr(0, 100);
+        name += suffix;
+        return name;
+    }
+
+    std::string procPath(int fd)
+    {
+        char path[40];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+        return path;
+    }
+
+    // Gives the unnamed file open at `fd` the name `name` in `dir`. linkat()
+    // never replaces an existing entry: it fails with EEXIST.
+    int linkUnnamed(int fd, int dir, const char* name)
+    {
+        if (linkat(AT_FDCWD, procPath(fd).c_str(), dir, name, AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        int error = errno;
+        if (error != ENOENT)
+            return error;
+        // Without /proc, AT_EMPTY_PATH does the same for a privileged process.
+        if (linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        return errno;
+    }
+
+    // Falls back from copy_file_range to plain reads and writes on these.
+    bool copyRangeUnsupported(int error)
+    {
+        return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF
+            || error == EPERM;
+    }
+
+    int copyByReadWrite(int from, int to)
+    {
+        std::vector<char> buffer(256 * 1024);
+        for (;;) {
+            ssize_t n = read(from, buffer.data(), buffer.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            if (n == 0)
+                return 0;
+            if (int error = writeAll(to, buffer.data(), static_cast<size_t>(n)))
+                return error;
+        }
+    }
+
+} // namespace
+
+void UniqueFd::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+std::string errorText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r hands back a pointer that may or may not be the buffer.
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    return text ? std::string(text) : std::string("error ") + std::to_string(error);
+}
+
+std::string quoted(std::string_view name)
+{
+    std::string text = "\u201C";
+    text += name;
+    text += "\u201D";
+    return text;
+}
+
+bool isEntryName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string normalizePath(std::string_view path)
+{
+    std::string full;
+    if (path.empty() || path.front() != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            full = cwd;
+        full += '/';
+    }
+    full += path;
+
+    std::vector<std::string_view> parts;
+    std::string_view rest = full;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    if (parts.empty())
+        return "/";
+    std::string result;
+    for (std::string_view part : parts) {
+        result += '/';
+        result += part;
+    }
+    return result;
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    if (path == "/")
+        return { std::string(), path };
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return { std::string(), path };
+    return { slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1) };
+}
+
+UniqueFd openFolder(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        // A folder that may be searched but not listed still serves as a base
+        // for *at() calls; only syncing it is then impossible.
+        fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    return UniqueFd(fd);
+}
+
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to)
+{
+    if (renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+
+    // Some file systems refuse the flag.
+    int linkError = renameByLink(fromDir, from, toDir, to);
+    // EPERM means the entry cannot be linked (a folder, or a file system
+    // without links); the original refusal says more then.
+    return linkError == EPERM ? error : linkError;
+}
+
+int renameByLink(int fromDir, const char* from, int toDir, const char* to)
+{
+    // A hard link fails rather than replace, and the old name goes only once
+    // the new one stands.
+    if (linkat(fromDir, from, toDir, to, 0) != 0)
+        return errno;
+    if (unlinkat(fromDir, from, 0) != 0) {
+        int unlinkError = errno;
+        unlinkat(toDir, to, 0);
+        return unlinkError;
+    }
+    return 0;
+}
+
+int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp)
+{
+    int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        temp.fd.reset(fd);
+        temp.name.clear();
+        return 0;
+    }
+    int error = errno;
+    // Kernels and file systems without O_TMPFILE answer with one of these.
+    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL && error != ENOENT)
+        return error;
+
+    return createNamedTempFile(dir, forName, mode, temp);
+}
+
+int createNamedTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenTempName(forName);
+        int fd = openat(dir, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            temp.fd.reset(fd);
+            temp.name = std::move(name);
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int publishNoReplace(TempFile& temp, int dir, const char* name)
+{
+    if (temp.name.empty())
+        return linkUnnamed(temp.fd.get(), dir, name);
+    int error = renameNoReplace(dir, temp.name.c_str(), dir, name);
+    if (error == 0)
+        temp.name.clear();
+    return error;
+}
+
+int publishReplacing(TempFile& temp, int dir, const char* name)
+{
+    if (temp.name.empty()) {
+        // An unnamed file cannot be renamed; it gets a hidden name first,
+        // which is then renamed over the target in one step.
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            std::string hidden = hiddenTempName(name);
+            error = linkUnnamed(temp.fd.get(), dir, hidden.c_str());
+            if (error == 0)
+                temp.name = std::move(hidden);
+        }
+        if (error)
+            return error;
+    }
+    if (renameat(dir, temp.name.c_str(), dir, name) != 0)
+        return errno;
+    temp.name.clear();
+    return 0;
+}
+
+void discardTempFile(TempFile& temp, int dir)
+{
+    if (!temp.name.empty())
+        unlinkat(dir, temp.name.c_str(), 0);
+    temp.name.clear();
+    temp.fd.reset();
+}
+
+int copyData(int from, int to)
+{
+    if (ioctl(to, FICLONE, from) == 0)
+        return 0;
+
+    bool copiedAny = false;
+    for (;;) {
+        ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (n == 0) {
+            // Some files report no length to copy_file_range although they
+            // hold bytes; plain reads settle where the end really is.
+            if (!copiedAny)
+                return copyByReadWrite(from, to);
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (copyRangeUnsupported(errno))
+            return copyByReadWrite(from, to);
+        return errno;
+    }
+}
+
+int copyRegularFile(int source, int destDir, const char* destName, mode_t mode)
+{
+    struct stat existing;
+    if (fstatat(destDir, destName, &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+
+    TempFile temp;
+    if (int error = createTempFile(destDir, destName, mode, temp))
+        return error;
+    int error = copyData(source, temp.fd.get());
+    if (!error && fdatasync(temp.fd.get()) != 0)
+        error = errno;
+    if (!error)
+        error = publishNoReplace(temp, destDir, destName);
+    if (error) {
+        discardTempFile(temp, destDir);
+        return error;
+    }
+    temp.fd.reset();
+    // The new name must outlive a crash too. A folder that cannot be synced
+    // at all (EINVAL, EBADF) is a property of the file system, not a failure.
+    if (fsync(destDir) != 0 && errno != EINVAL && errno != EBADF) {
+        int syncError = errno;
+        unlinkat(destDir, destName, 0);
+        return syncError;
+    }
+    return 0;
+}
+
+int writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int readAll(int fd, std::string& out)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(out.size() + static_cast<size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string findInPath(std::string_view program)
+{
+    const char* env = std::getenv("PATH");
+    std::string_view path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        size_t colon = path.find(':');
+        std::string dir(path.substr(0, colon));
+        if (dir.empty())
+            dir = ".";
+        std::string candidate = dir + "/" + std::string(program);
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        path.remove_prefix(colon + 1);
+    }
+}
+
+int spawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir)
+{
+    // Everything the children need is prepared before fork(): after it, in a
+    // process that may have threads, only async-signal-safe calls are allowed.
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const char* path = program.c_str();
+    const char* dir = workingDir.empty() ? nullptr : workingDir.c_str();
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+
+    pid_t child = fork();
+    if (child < 0) {
+        int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return error;
+    }
+    if (child == 0) {
+        // The intermediate child starts a session of its own, forks the
+        // program and ends, so the program is adopted by init and never
+        // becomes our zombie.
+        ::close(report[0]);
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                int error = errno;
+                (void)!write(report[1], &error, sizeof error);
+            }
+            _exit(0);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction standard { };
+        standard.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &standard, nullptr);
+        if (dir && chdir(dir) != 0) {
+            int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        execv(path, argv.data());
+        int error = errno;
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+
+    ::close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    // The pipe closes without a word when exec succeeds (close-on-exec);
+    // otherwise it carries the errno of the step that failed.
+    int error = 0;
+    ssize_t n;
+    do
+        n = read(report[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    return n == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+} // namespace fileops

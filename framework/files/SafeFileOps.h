@@ -1,0 +1,123 @@
+#pragma once
+
+// The kernel primitives that every file operation of the framework is built
+// from, kept in one place so that the rules they follow (never replace, never
+// leave a partial file in sight, check every count) are written once.
+//
+// The functions report failures as errno values (0 on success) and leave the
+// wording of messages to their callers, who know which file the user meant.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace fileops {
+
+// A file descriptor that closes itself.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~UniqueFd() { reset(); }
+    UniqueFd(UniqueFd&& other) noexcept
+        : m_fd(other.release())
+    {
+    }
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+// The system's wording of an errno value ("No space left on device").
+std::string errorText(int error);
+// A name between curly quotes, as the messages show names: “a.exe”.
+std::string quoted(std::string_view name);
+
+// True for a single entry name: not empty, not "." or "..", and free of "/"
+// and NUL.
+bool isEntryName(std::string_view name);
+// An absolute path without empty, "." or ".." components and without a
+// trailing slash ("/" stays "/"). A relative path is taken from the current
+// folder.
+std::string normalizePath(std::string_view path);
+// The folder part and the last component of a normalized path; the root
+// yields ("", "/").
+std::pair<std::string, std::string> splitPath(const std::string& path);
+
+// Opens a folder for use as the base of *at() calls and for syncing. Follows
+// symbolic links on the way. Returns an invalid descriptor and sets errno on
+// failure.
+UniqueFd openFolder(const std::string& path);
+
+// Renames `from` in `fromDir` to `to` in `toDir` without ever replacing an
+// existing entry: renameat2(RENAME_NOREPLACE), or link then unlink where the
+// file system refuses that flag.
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to);
+// The second half of renameNoReplace on its own: link, then unlink the old
+// name, undoing the link if the unlink fails.
+int renameByLink(int fromDir, const char* from, int toDir, const char* to);
+
+// A new file that nobody else can see yet, in a given folder: unnamed
+// (O_TMPFILE) where the file system allows, else a hidden uniquely named file
+// created with O_EXCL.
+struct TempFile {
+    UniqueFd fd;
+    std::string name; // empty when the file is unnamed
+};
+int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);
+// The fallback of createTempFile on its own: always a hidden named file.
+int createNamedTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);
+// Gives the temporary file the name `name` in `dir`, failing with EEXIST
+// rather than replacing an entry of that name. The file keeps no other name.
+int publishNoReplace(TempFile& temp, int dir, const char* name);
+// Puts the temporary file in the place of `name` in one atomic step,
+// replacing what stood there.
+int publishReplacing(TempFile& temp, int dir, const char* name);
+// Forgets the temporary file: closes it and removes its name if it has one.
+void discardTempFile(TempFile& temp, int dir);
+
+// Copies all bytes from `from` (at its offset) to `to`: reflink, else
+// copy_file_range, else read and write, every count checked.
+int copyData(int from, int to);
+// Copies the regular file open at `source` into `destDir` as `destName`,
+// never replacing an entry and leaving nothing behind on failure. The copy
+// gets `mode` (the umask applies) and is synced before it gets its name.
+int copyRegularFile(int source, int destDir, const char* destName, mode_t mode);
+
+// Writes every byte, retrying after interruptions and short writes.
+int writeAll(int fd, const char* data, size_t size);
+// Reads from the current offset to the end of the file.
+int readAll(int fd, std::string& out);
+
+// The full path of an executable found in $PATH, or "".
+std::string findInPath(std::string_view program);
+// Starts `program` with `args` (args[0] included) in `workingDir` ("" for the
+// current folder), detached: it is not a child of this process, so it is
+// never waited for and leaves no zombie. Returns 0 once exec has succeeded,
+// else the errno of the failed step.
+int spawnDetached(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir);
+
+} // namespace fileops

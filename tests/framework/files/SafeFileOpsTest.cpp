@@ -1,0 +1,115 @@
+#include "SmallDisk.h"
+#include "support/TempDir.h"
+
+#include "framework/files/SafeFileOps.h"
+#include "framework/files/TextStreams.h"
+#include "framework/runtime/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The fallbacks for file systems without O_TMPFILE or RENAME_NOREPLACE are
+// taken only where the kernel refuses those; this machine's do not, so the
+// fallbacks are driven directly here.
+namespace {
+
+class SafeFileOpsTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = fileops::openFolder(tmp.path()); }
+
+    fileops::TempFile namedTemp(const std::string& content)
+    {
+        fileops::TempFile temp;
+        EXPECT_EQ(fileops::createNamedTempFile(dir.get(), "info.plist", 0644, temp), 0);
+        EXPECT_EQ(temp.name.front(), '.');
+        EXPECT_EQ(fileops::writeAll(temp.fd.get(), content.data(), content.size()), 0);
+        return temp;
+    }
+
+    TempDir tmp;
+    fileops::UniqueFd dir;
+};
+
+TEST_F(SafeFileOpsTest, NamedTemporaryFilesNeverReplaceAndNeverStay)
+{
+    WriteFile(tmp.file("taken"), "old");
+    auto temp = namedTemp("new");
+    EXPECT_EQ(fileops::publishNoReplace(temp, dir.get(), "taken"), EEXIST);
+    EXPECT_EQ(ReadFile(tmp.file("taken")), "old");
+    fileops::discardTempFile(temp, dir.get());
+    EXPECT_EQ(ListFolder(tmp.path()), std::vector<std::string> { "taken" });
+
+    auto fresh = namedTemp("fresh");
+    EXPECT_EQ(fileops::publishNoReplace(fresh, dir.get(), "fresh"), 0);
+    fileops::discardTempFile(fresh, dir.get());
+    EXPECT_EQ(ReadFile(tmp.file("fresh")), "fresh");
+
+    auto replacing = namedTemp("replaced");
+    EXPECT_EQ(fileops::publishReplacing(replacing, dir.get(), "taken"), 0);
+    fileops::discardTempFile(replacing, dir.get());
+    EXPECT_EQ(ReadFile(tmp.file("taken")), "replaced");
+    EXPECT_EQ(ListFolder(tmp.path()), (std::vector<std::string> { "fresh", "taken" }));
+}
+
+TEST_F(SafeFileOpsTest, UnnamedTemporaryFileReplacesWithoutTrace)
+{
+    WriteFile(tmp.file("target"), "old");
+    fileops::TempFile temp;
+    ASSERT_EQ(fileops::createTempFile(dir.get(), "target", 0644, temp), 0);
+    ASSERT_EQ(fileops::writeAll(temp.fd.get(), "new", 3), 0);
+    EXPECT_EQ(fileops::publishNoReplace(temp, dir.get(), "target"), EEXIST);
+    EXPECT_EQ(fileops::publishReplacing(temp, dir.get(), "target"), 0);
+    fileops::discardTempFile(temp, dir.get());
+    EXPECT_EQ(ReadFile(tmp.file("target")), "new");
+    EXPECT_EQ(ListFolder(tmp.path()), std::vector<std::string> { "target" });
+}
+
+TEST_F(SafeFileOpsTest, RenameByLinkNeverReplaces)
+{
+    WriteFile(tmp.file("a"), "A");
+    WriteFile(tmp.file("b"), "B");
+    EXPECT_EQ(fileops::renameByLink(dir.get(), "a", dir.get(), "b"), EEXIST);
+    EXPECT_EQ(ReadFile(tmp.file("a")), "A");
+    EXPECT_EQ(ReadFile(tmp.file("b")), "B");
+    EXPECT_EQ(fileops::renameByLink(dir.get(), "a", dir.get(), "c"), 0);
+    EXPECT_EQ(ListFolder(tmp.path()), (std::vector<std::string> { "b", "c" }));
+    EXPECT_EQ(ReadFile(tmp.file("c")), "A");
+}
+
+// An output stream over a named temporary file, as made where O_TMPFILE is
+// missing: abandoned, it removes its file; closed, it replaces the target.
+TEST_F(SafeFileOpsTest, OutputStreamOverANamedTemporaryFile)
+{
+    WriteFile(tmp.file("info.plist"), "old");
+    for (bool commit : { false, true }) {
+        auto temp = namedTemp("");
+        auto out = std::make_shared<TextOutputStream>(temp.fd.release(), tmp.file("info.plist"), tmp.file(temp.name));
+        out->Write("new");
+        if (commit)
+            out->Close();
+        out.reset();
+        EXPECT_EQ(ReadFile(tmp.file("info.plist")), commit ? "new" : "old");
+        EXPECT_EQ(ListFolder(tmp.path()), std::vector<std::string> { "info.plist" });
+    }
+}
+
+TEST(SafeFileOpsPaths, NamesAndPaths)
+{
+    for (const char* bad : { "", ".", "..", "a/b", "/", "a/" })
+        EXPECT_FALSE(fileops::isEntryName(bad)) << bad;
+    EXPECT_FALSE(fileops::isEntryName(std::string("a\0b", 3)));
+    for (const char* good : { "a", "...", ".hidden", "a b.exe", "ä\\b" })
+        EXPECT_TRUE(fileops::isEntryName(good)) << good;
+
+    EXPECT_EQ(fileops::normalizePath("/a//b/./c/../d/"), "/a/b/d");
+    EXPECT_EQ(fileops::normalizePath("/../.."), "/");
+    EXPECT_EQ(fileops::splitPath("/a/b"), (std::pair<std::string, std::string> { "/a", "b" }));
+    EXPECT_EQ(fileops::splitPath("/a"), (std::pair<std::string, std::string> { "/", "a" }));
+    EXPECT_EQ(fileops::quoted("a.exe"), "\u201Ca.exe\u201D");
+    EXPECT_EQ(fileops::errorText(ENOSPC), "No space left on device");
+}
+
+} // namespace
