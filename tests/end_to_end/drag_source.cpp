@@ -1,0 +1,68 @@
+// A tiny program that another program's drop target can be fed from, the way a
+// file manager feeds it: a small window that starts a real drag of one file's
+// URL when the mouse is pressed on it. Debian ships no such tool, and a drag
+// made inside the program under test would never cross the X server.
+//
+// Usage: bindloz_drag_source FILE [TITLE]
+//
+// The window stays open after the drop on purpose: under XDND the target asks
+// the source for the URI list only once the drop has happened, so a source that
+// quit at the drop would leave the target with nothing to read.
+
+#include <QApplication>
+#include <QDrag>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QLabel {
+public:
+    explicit DragSource(const QString& path)
+        : m_url(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))
+    {
+        setText(QFileInfo(path).fileName());
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(160, 80);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        auto* mime = new QMimeData;
+        mime->setUrls({ m_url });
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        // The driver reads this line when a drop goes wrong, to tell a refused
+        // drop (0) from one that never reached the target.
+        std::printf("drag ended with action %d\n", static_cast<int>(action));
+        std::fflush(stdout);
+    }
+
+private:
+    QUrl m_url;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bindloz_drag_source FILE [TITLE]\n");
+        return 2;
+    }
+    DragSource source(args.at(1));
+    source.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag source"));
+    source.show();
+    return app.exec();
+}
