@@ -22,8 +22,20 @@ public:
     uint8_t TextUnit() const { return m_textUnit; }
     void setTextUnit(uint8_t unit);
 
+    // Design-time values as stored (Bevel 0 flat, 3 larger; CaptionAlign 3
+    // centred). The colours are kept; the back colour shows only with
+    // HasBackColor.
+    int32_t Bevel() const;
+    int32_t CaptionAlign() const;
+    bool HasBackColor() const;
+    ::Color BackColor() const;
+    ::Color TextColor() const;
+    bool AcceptFocus() const;
+
 protected:
     QWidget* createWidget() override;
+    bool wantsFocus() const override;
+    void applyWidgetProperties() override;
 
 private:
     struct Private;

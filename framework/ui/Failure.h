@@ -13,8 +13,7 @@ std::string FailureMessage(const std::exception& failure);
 void ReportFailure(const std::exception& failure);
 
 // Runs `deliver` and reports any failure it raises; returns false then.
-template <class F>
-bool DeliverEvent(F&& deliver)
+template <class F> bool DeliverEvent(F&& deliver)
 {
     try {
         deliver();

@@ -18,6 +18,7 @@ public:
 
 protected:
     QWidget* createWidget() override;
+    bool wantsFocus() const override;
 
 private:
     Ref<::Picture> m_image;

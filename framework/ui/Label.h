@@ -17,10 +17,16 @@ public:
     void setText(const std::string& text);
     uint8_t TextUnit() const { return m_textUnit; }
     void setTextUnit(uint8_t unit);
+    // TextAlign: 0 left, 1 centre, 2 right.
+    int32_t TextAlign() const;
 
 protected:
     QWidget* createWidget() override;
+    bool wantsFocus() const override;
+    void applyWidgetProperties() override;
 
 private:
+    struct Private;
+    std::unique_ptr<Private> d;
     uint8_t m_textUnit = 0;
 };

@@ -45,6 +45,12 @@ public:
     // it (QuitMenuItem quits; the edit items act on the focused field).
     virtual void Event_Action();
 
+    // Whether the item can act now. The standard edit items (EditUndo,
+    // EditCut, EditCopy, EditPaste, EditClear, EditSelectAll) act on the
+    // focused text field and can act only when it can take them; every other
+    // item always can.
+    static bool standardEditItemEnabled(std::string_view name);
+
 private:
     std::string m_name;
     std::string m_text;

@@ -27,6 +27,8 @@ protected:
     QWidget* createWidget() override;
 
 private:
+    struct Private;
+    std::unique_ptr<Private> d;
     std::string m_caption;
     bool m_default = false;
     bool m_cancel = false;

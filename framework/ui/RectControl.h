@@ -3,10 +3,12 @@
 #include "framework/properties/PropertySet.h"
 #include "framework/runtime/Delegate.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdint>
 #include <string>
 
-class QWidget;
 class Window;
 
 // A control with bounds inside a window. Its events are numbered: 0
@@ -88,16 +90,49 @@ public:
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool v);
 
+    // The text style of the controls that bear text. Only their property
+    // tables name these; "System" is the platform's default UI font.
+    const std::string& TextFont() const { return m_textFont; }
+    void setTextFont(const std::string& v);
+    bool Bold() const { return m_bold; }
+    void setBold(bool v);
+    bool Italic() const { return m_italic; }
+    void setItalic(bool v);
+    bool Underline() const { return m_underline; }
+    void setUnderline(bool v);
+
 protected:
     // Makes the control's widget; subclasses give their own.
     virtual QWidget* createWidget() = 0;
     // Re-applies geometry after Left/Top/Width/Height/InitialParent change.
     void updateGeometry();
+    // Re-applies the text style to the widget.
+    void applyFont();
+    // Re-applies whether the widget takes the keyboard focus (TabStop and
+    // the subclass's own wish, such as a bevel button's AcceptFocus).
+    void applyFocusPolicy();
+    virtual bool wantsFocus() const { return true; }
+    // Applies the subclass's stored properties to its freshly made widget
+    // (and again whenever one of them changes).
+    virtual void applyWidgetProperties() { }
+
+    // The table entries TextFont, Bold, Italic and Underline, for the
+    // subclasses whose design-time sets carry them.
+    static void addTextStyleProperties(PropertyTable& table);
 
 private:
     WeakRef<::Window> m_window;
-    QWidget* m_widget = nullptr; // belongs to its Qt parent once placed
+    // The widget belongs to its Qt parent once placed; the window destroys
+    // its widgets when it closes, so the pointer may become null while the
+    // control object lives on.
+    QPointer<QWidget> m_widget;
+    Qt::FocusPolicy m_defaultFocusPolicy = Qt::NoFocus;
     std::string m_acceptedFileType;
+
+    std::string m_textFont = "System";
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_underline = false;
 
     std::string m_name;
     int32_t m_index = 0;

@@ -20,9 +20,21 @@ public:
     uint8_t TextUnit() const { return m_textUnit; }
     void setTextUnit(uint8_t unit);
 
+    bool Password() const;
+    bool ReadOnly() const;
+    // 0: no limit.
+    int32_t LimitText() const;
+    // Shown while the field is empty.
+    const std::string& CueText() const;
+    // 0 default (left), 1 left, 2 centre, 3 right.
+    int32_t Alignment() const;
+
 protected:
     QWidget* createWidget() override;
+    void applyWidgetProperties() override;
 
 private:
+    struct Private;
+    std::unique_ptr<Private> d;
     uint8_t m_textUnit = 0;
 };

@@ -55,6 +55,8 @@ public:
     // The control registered under that name, or none.
     Ref<RectControl> ControlByName(std::string_view name) const;
     const std::vector<std::pair<std::string, Ref<RectControl>>>& controls() const { return m_controls; }
+    // Orders the keyboard focus chain by the controls' TabIndex.
+    void updateTabOrder();
 
     // The top-level widget, and the content widget the controls sit in
     // (below the menu bar, where the platform shows one in the window).

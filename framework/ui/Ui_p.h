@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/properties/PropertySet.h"
+#include "framework/runtime/Object.h"
+
+#include <QColor>
+#include <QString>
+
+#include <string>
+#include <type_traits>
+
+class Window;
+
+// Helpers shared by the window half of the framework; not part of its
+// interface.
+namespace ui_detail {
+
+inline QString toQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline std::string toStdString(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+inline QColor toQColor(Color color) { return QColor(color.red, color.green, color.blue); }
+
+// Declares a property whose setter is a lambda over the typed object, for
+// design-time properties that have no setter of their own in the interface.
+template <class T, class V, class F> void addProperty(PropertyTable& table, const char* name, F apply)
+{
+    PropertyType type;
+    if constexpr (std::is_same_v<V, int32_t>)
+        type = PropertyType::Integer;
+    else if constexpr (std::is_same_v<V, bool>)
+        type = PropertyType::Boolean;
+    else if constexpr (std::is_same_v<V, std::string>)
+        type = PropertyType::String;
+    else
+        type = PropertyType::Color;
+    table.add(name, type,
+        [apply](Object& object, const PropertyValue& value) { apply(static_cast<T&>(object), std::get<V>(value)); });
+}
+
+// The open windows, oldest first. The list keeps them alive while they are
+// open; closing one removes it.
+void releaseOpenWindows();
+
+// The open window the user worked in last: the active one when it is one of
+// ours, else the newest open window other than `except`.
+Ref<Window> frontmostWindow(const Window* except);
+
+// Whether Quit was called since the runtime started (or was reset).
+bool quitRequested();
+
+} // namespace ui_detail
