@@ -1,0 +1,190 @@
+#include "program/ProgramFixture.h"
+
+#include "framework/ui/BevelButton.h"
+#include "windows/Window1.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string NoMatch = "Error setting the app\u00b4s executable information!";
+
+struct timespec ModificationTime(const std::string& path)
+{
+    struct stat st { };
+    stat(path.c_str(), &st);
+    return st.st_mtim;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::string Plist(const std::string& name)
+{
+    return "<plist>\n<dict>\n\t<key>CFBundleExecutable</key>\n\t<string>launcher</string>\n"
+           "\t<key>Program</key>\n\t<string>/exes/"
+        + name + "</string>\n</dict>\n</plist>";
+}
+
+class RunTest : public ProgramTest {
+protected:
+    void pressRun() { click(mainWindow()->BevelButton2()); }
+    // Nothing must start: give a wrongly started launcher a moment to write.
+    std::string launchRecordAfterAWhile() const { return waitForLaunchRecord(1, 300); }
+
+    // Removes `path` after the list is filled: the run stops with one
+    // message, before anything is written or opened.
+    void expectRunStopsBeforeWriting(const std::string& path)
+    {
+        addExecutable("game.exe");
+        startProgram();
+        select("game.exe");
+        mainWindow()->plistcode = "earlier text";
+        removeTree(path);
+
+        pressRun();
+
+        EXPECT_EQ(messages().size(), 1u);
+        EXPECT_FALSE(PathExists(plistPath()));
+        EXPECT_EQ(mainWindow()->plistcode, "earlier text");
+        EXPECT_EQ(launchRecordAfterAWhile(), "");
+    }
+};
+
+TEST_F(RunTest, SentinelRowOnlyAsksForAnExecutable)
+{
+    addExecutable("game.exe");
+    startProgram();
+    const timespec before = ModificationTime(plistPath());
+
+    pressRun();
+
+    EXPECT_EQ(messages(), std::vector<std::string> { "Select executable!" });
+    EXPECT_EQ(ReadFile(plistPath()), defaultPlist());
+    EXPECT_TRUE(SameTime(ModificationTime(plistPath()), before));
+    EXPECT_EQ(mainWindow()->plistcode, "");
+    EXPECT_EQ(launchRecordAfterAWhile(), "");
+}
+
+TEST_F(RunTest, RewritesTheElementWritesBackAndOpensTheWrapper)
+{
+    addExecutable("a.exe");
+    addExecutable("game.exe");
+    startProgram();
+    select("game.exe");
+    const std::vector<std::string> rowsBefore = rows();
+
+    pressRun();
+
+    std::string expected = defaultPlist();
+    expected.replace(expected.find("program.exe"), std::string("program.exe").size(), "game.exe");
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+    EXPECT_EQ(ReadFile(plistPath()), expected);
+    EXPECT_EQ(mainWindow()->plistcode, expected);
+    EXPECT_EQ(waitForLaunchRecord(), "launched game.exe\n");
+    // "Run!" refills nothing and keeps the choice.
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(selectedRow(), "game.exe");
+}
+
+TEST_F(RunTest, KeepsLineEndsAndTheMissingFinalLineEnd)
+{
+    const std::string before = "<plist>\r\n<string>launcher</string>\r\n<string>/exes/old.exe</string>\r\n</plist>";
+    writePlist(before);
+    addExecutable("new.exe");
+    startProgram();
+    select("new.exe");
+
+    pressRun();
+
+    EXPECT_EQ(
+        ReadFile(plistPath()), "<plist>\r\n<string>launcher</string>\r\n<string>/exes/new.exe</string>\r\n</plist>");
+    EXPECT_EQ(waitForLaunchRecord(), "launched new.exe\n");
+}
+
+TEST_F(RunTest, NamesWithReplacementSyntaxAndMarkupStandLiterally)
+{
+    writePlist(Plist("old.exe"));
+    addExecutable("R&D $1 \\1 <v2>.exe");
+    startProgram();
+    select("R&D $1 \\1 <v2>.exe");
+
+    pressRun();
+
+    EXPECT_EQ(ReadFile(plistPath()), Plist("R&amp;D $1 \\1 &lt;v2&gt;.exe"));
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+    EXPECT_EQ(waitForLaunchRecord(), "launched R&amp;D $1 \\1 &lt;v2&gt;.exe\n");
+}
+
+TEST_F(RunTest, WithoutAnElementSaysSoWritesTheSameTextAndStillOpensTheWrapper)
+{
+    const std::string text = "<plist>\n<string>launcher</string>\n<string>/exes/readme.txt</string>\n</plist>\n";
+    writePlist(text);
+    addExecutable("game.exe");
+    startProgram();
+    select("game.exe");
+
+    pressRun();
+
+    EXPECT_EQ(messages(), std::vector<std::string> { NoMatch });
+    EXPECT_EQ(ReadFile(plistPath()), text);
+    EXPECT_EQ(mainWindow()->plistcode, text);
+    EXPECT_EQ(waitForLaunchRecord(), "launched \n");
+}
+
+TEST_F(RunTest, PropertyListThatCannotBeWrittenStaysAndTheWrapperIsNotOpened)
+{
+    addExecutable("game.exe");
+    startProgram();
+    select("game.exe");
+    // No write bit at all: refused also to root, whom the kernel would let write.
+    ASSERT_EQ(chmod(plistPath().c_str(), 0444), 0);
+
+    pressRun();
+
+    EXPECT_EQ(ReadFile(plistPath()), defaultPlist());
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_NE(mainWindow()->plistcode.find("<string>/exes/game.exe</string>"), std::string::npos);
+    EXPECT_EQ(launchRecordAfterAWhile(), "");
+    // No temporary file is left beside the property list.
+    EXPECT_EQ(
+        folderNames(wrapperPath() + "/Contents"), (std::vector<std::string> { "MacOS", "Resources", "info.plist" }));
+}
+
+TEST_F(RunTest, MissingWrapperWritesAndOpensNothing) { expectRunStopsBeforeWriting(wrapperPath()); }
+
+TEST_F(RunTest, MissingPropertyListWritesAndOpensNothing) { expectRunStopsBeforeWriting(plistPath()); }
+
+TEST_F(RunTest, ExecutableRemovedSinceTheRefillIsStillNamed)
+{
+    const std::string path = addExecutable("gone.exe");
+    startProgram();
+    select("gone.exe");
+    removeTree(path);
+
+    pressRun();
+
+    EXPECT_EQ(ReadFile(plistPath()).find("<string>/exes/gone.exe</string>") != std::string::npos, true);
+    EXPECT_EQ(waitForLaunchRecord(), "launched gone.exe\n");
+}
+
+TEST_F(RunTest, SecondClickRewritesWhatTheFirstWrote)
+{
+    addExecutable("a.exe");
+    addExecutable("b.exe");
+    startProgram();
+
+    select("a.exe");
+    pressRun();
+    EXPECT_EQ(waitForLaunchRecord(1), "launched a.exe\n");
+    select("b.exe");
+    pressRun();
+
+    EXPECT_EQ(waitForLaunchRecord(2), "launched a.exe\nlaunched b.exe\n");
+    EXPECT_EQ(ReadFile(plistPath()).find("a.exe"), std::string::npos);
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+}
+
+} // namespace

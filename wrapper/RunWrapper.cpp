@@ -1,0 +1,56 @@
+#include "framework/files/FolderItem.h"
+#include "framework/files/TextStreams.h"
+#include "framework/runtime/Exceptions.h"
+#include "framework/ui/MsgBox.h"
+#include "windows/Window1.h"
+#include "wrapper/PropertyListRewrite.h"
+#include "wrapper/WrapperLocations.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+std::string quoted(const FolderItem& item) { return "\u201C" + item.NativePath() + "\u201D"; }
+}
+
+// "Run!": point the wrapper's property list at the selected executable and
+// open the wrapper. Each location is walked afresh, so a wrapper replaced
+// while the program runs is the one that gets rewritten and opened.
+void Window1::BevelButton2_Action(BevelButton&)
+{
+    if (sentinelSelected()) {
+        MsgBox("Select executable!");
+        return;
+    }
+
+    // The file is read whole and closed before anything is searched, so the
+    // write-back below never meets an open reader of its own.
+    {
+        const Ref<FolderItem> plist = WrapperPropertyList();
+        const Ref<TextInputStream> input
+            = Present(plist->OpenAsTextFile(), "a readable wrapper property list at " + quoted(*plist));
+        plistcode = input->ReadAll();
+        input->Close();
+    }
+
+    if (std::optional<std::string> rewritten = RewriteExecutableElements(plistcode, selectedExecutable()))
+        plistcode = std::move(*rewritten);
+    else
+        MsgBox("Error setting the app\u00b4s executable information!");
+
+    // The text goes back on both paths, through a stream that replaces the
+    // file only once everything is written. A list that cannot be written
+    // stops the run here: the wrapper would otherwise start on a stale name.
+    {
+        const Ref<FolderItem> plist = WrapperPropertyList();
+        const Ref<TextOutputStream> output = plist->CreateTextFile();
+        if (!output)
+            throw IOException("The wrapper's property list " + quoted(*plist)
+                + " cannot be written, so it was left as it was and the wrapper was not started.");
+        output->Write(plistcode);
+        output->Close();
+    }
+
+    WrapperBundle()->Launch(true);
+}
