@@ -1,0 +1,219 @@
+#include "UiFixture.h"
+
+#include "framework/files/FileType.h"
+#include "framework/files/FolderItem.h"
+#include "framework/runtime/Exceptions.h"
+#include "framework/ui/Failure.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/Picture.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/TextField.h"
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <new>
+
+namespace {
+
+std::vector<PropertyEntry> At(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return { { "Name", name }, { "Left", left }, { "Top", top }, { "Width", width }, { "Height", height } };
+}
+
+// Sends a drag onto the widget the way the window system does: drag-enter,
+// then the drop when the enter was accepted.
+bool DragOnto(QWidget* widget, const std::vector<std::string>& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    const QPoint centre = widget->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(centre, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+TEST_F(UiTest, OnlyDragsWhoseFirstItemIsAnAcceptedFileReachDropObject)
+{
+    const Ref<FileType> exe = std::make_shared<FileType>();
+    exe->setName("application/exe");
+    exe->setExtensions(".exe");
+    exe->Operator_Convert();
+
+    TempDir dir;
+    for (const char* name : { "game.exe", "SETUP.EXE", "notes.txt" })
+        WriteFile(dir.file(name), "MZ");
+    std::filesystem::create_directory(dir.file("folder.exe"));
+
+    Ref<BevelButton> target;
+    Ref<BevelButton> plain;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            target = MakeControl<BevelButton>(self, "Target", At("Target", 10, 10, 160, 60));
+            WireDrop(self, *target);
+            plain = MakeControl<BevelButton>(self, "Plain", At("Plain", 10, 100, 160, 20));
+            WireDrop(self, *plain);
+        };
+    });
+    target->AcceptFileDrop(exe->Operator_Convert());
+
+    struct Case {
+        std::vector<std::string> names;
+        bool reaches;
+    };
+    const Case cases[] = {
+        { { "game.exe" }, true },
+        { { "SETUP.EXE" }, true },
+        { { "game.exe", "notes.txt" }, true },
+        { { "notes.txt" }, false },
+        { { "notes.txt", "game.exe" }, false },
+        { { "folder.exe" }, false },
+        { { "missing.exe" }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.front());
+        std::vector<std::string> paths;
+        for (const std::string& name : c.names)
+            paths.push_back(dir.file(name));
+        const size_t before = window->drops.size();
+        EXPECT_EQ(DragOnto(target->widget(), paths), c.reaches);
+        ASSERT_EQ(window->drops.size(), before + (c.reaches ? 1 : 0));
+        if (c.reaches) {
+            EXPECT_EQ(window->drops.back(), paths);
+            EXPECT_TRUE(window->dropActions.back() == Qt::CopyAction || window->dropActions.back() == Qt::MoveAction);
+        }
+    }
+    // A control that accepts no file type takes no drop.
+    EXPECT_FALSE(DragOnto(plain->widget(), { dir.file("game.exe") }));
+    EXPECT_EQ(window->drops.size(), 3u);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
+{
+    Ref<PopupMenu> popup;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            popup = RuntimeCheckCast<PopupMenu>(self.New(PopupMenu::Lookup()));
+            popup->Constructor();
+            self.AddControl("selector", popup);
+            popup->setTextUnit(0);
+            SetProperties(*popup,
+                EncodePropertySet({ { "InitialValue", std::string("a\r\nb\nc\rd\r\n") }, { "ListIndex", int32_t(0) },
+                    { "TextFont", std::string("System") }, { "DataSource", std::string() } }));
+        };
+    });
+    auto* combo = qobject_cast<QComboBox*>(popup->widget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(popup->ListCount(), 4);
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_EQ(popup->List(3), "d");
+    EXPECT_EQ(popup->List(4), "");
+    EXPECT_EQ(popup->Text(), "a");
+
+    // Rows come and go without changing the selection; -1 is none.
+    popup->DeleteAllRows();
+    EXPECT_EQ(popup->ListIndex(), -1);
+    EXPECT_EQ(popup->Text(), "");
+    popup->AddRow("Select executable");
+    popup->AddRow("game.exe");
+    EXPECT_EQ(popup->ListIndex(), -1);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    popup->setListIndex(0);
+    EXPECT_EQ(combo->currentText(), "Select executable");
+
+    // Only the user's choice raises Change.
+    RuntimeAddEventHandler(*popup, PopupMenu::ChangeEvent, &AddHandlerStub<15>,
+        RuntimeCreateDelegate(
+            &InvokeWithSender<PopupMenu>, MethodHandler(&TestWindow::Popup_Change), window, "( PopupMenu )", 1));
+    popup->setListIndex(1);
+    EXPECT_TRUE(window->actionSenders.empty());
+    combo->setCurrentIndex(0);
+    ASSERT_EQ(window->actionSenders.size(), 1u);
+    EXPECT_EQ(window->actionSenders[0], popup.get());
+    EXPECT_EQ(popup->Text(), "Select executable");
+}
+
+TEST_F(UiTest, TextFieldAndLabelApplyTheirSets)
+{
+    Ref<TextField> field;
+    Ref<Label> label;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            auto fieldSet = At("dataname", 16, 40, 251, 22);
+            fieldSet.insert(fieldSet.end(),
+                { { "Border", true }, { "Password", false }, { "UseFocusRing", true },
+                    { "TextColor", Color { 0, 0, 0 } }, { "BackColor", Color { 255, 255, 255 } },
+                    { "Format", std::string() }, { "CueText", std::string("Name") }, { "Text", std::string("old") },
+                    { "Mask", std::string() }, { "ReadOnly", false }, { "LimitText", int32_t(8) },
+                    { "AcceptTabs", false }, { "Alignment", int32_t(0) }, { "AutomaticallyCheckSpelling", false },
+                    { "DataSource", std::string() }, { "DataField", std::string() } });
+            field = MakeControl<TextField>(self, "dataname", fieldSet);
+            auto labelSet = At("Label1", 16, 13, 251, 20);
+            labelSet.insert(labelSet.end(),
+                { { "Text", std::string("<b>Set a name</b>") }, { "TextAlign", int32_t(1) }, { "Multiline", false },
+                    { "Selectable", false }, { "Transparent", false } });
+            label = MakeControl<Label>(self, "Label1", labelSet);
+        };
+    });
+    auto* edit = qobject_cast<QLineEdit*>(field->widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "old");
+    EXPECT_EQ(edit->placeholderText(), "Name");
+    EXPECT_EQ(edit->maxLength(), 8);
+    edit->setText("typed");
+    EXPECT_EQ(field->Text(), "typed");
+
+    auto* text = qobject_cast<QLabel*>(label->widget());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(text->alignment() & Qt::AlignHCenter);
+
+    // The typed text stays readable after the window has gone.
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(field->Text(), "typed");
+}
+
+TEST(FailureMessage, ReadsAsASentence)
+{
+    EXPECT_EQ(FailureMessage(std::runtime_error("the copy failed")), "The copy failed.");
+    EXPECT_EQ(FailureMessage(std::runtime_error("  Done!  ")), "Done!");
+    EXPECT_EQ(FailureMessage(NilObjectException("the folder “/a/exes”")), "Could not find the folder “/a/exes”.");
+    EXPECT_FALSE(FailureMessage(std::runtime_error("")).empty());
+    EXPECT_EQ(FailureMessage(std::bad_alloc()), "The program ran out of memory.");
+}
+
+TEST(OpenAsPicture, ReadsAPictureAndYieldsNoneOtherwise)
+{
+    TempDir dir;
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(QString::fromStdString(dir.file("fondo.png"))));
+    WriteFile(dir.file("fake.png"), "not a picture");
+
+    const Ref<Picture> picture = FolderItem::FromPath(dir.file("fondo.png"))->OpenAsPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 7);
+    EXPECT_EQ(picture->Height(), 5);
+    EXPECT_EQ(FolderItem::FromPath(dir.file("fake.png"))->OpenAsPicture(), nullptr);
+    EXPECT_EQ(FolderItem::FromPath(dir.file("missing.png"))->OpenAsPicture(), nullptr);
+    EXPECT_EQ(FolderItem::FromPath(dir.path())->OpenAsPicture(), nullptr);
+}

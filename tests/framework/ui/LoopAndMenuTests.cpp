@@ -1,0 +1,203 @@
+#include "UiFixture.h"
+
+#include "framework/runtime/Exceptions.h"
+#include "framework/ui/MenuItem.h"
+#include "framework/ui/TextField.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class CountingApp : public Application {
+public:
+    int opens = 0;
+    void Event_Open() override { ++opens; }
+};
+
+// Ends a loop that would otherwise hang the test run.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            fired = true;
+            QCoreApplication::exit(99);
+        });
+        m_timer.start(10000);
+    }
+    bool fired = false;
+
+private:
+    QTimer m_timer;
+};
+
+Ref<MenuItem> Item(
+    const char* name, const char* text, std::optional<const char*> shortcut, Ref<MenuItem> item = nullptr)
+{
+    if (!item)
+        item = std::make_shared<MenuItem>();
+    item->setName(name);
+    item->setAutoEnable(true);
+    item->setText(text);
+    if (shortcut)
+        item->setKeyboardShortcut(*shortcut);
+    return item;
+}
+
+Ref<MenuBar> StandardBar()
+{
+    auto bar = std::make_shared<MenuBar>();
+    auto file = Item("FileMenu", "&File", "");
+    file->Append(Item("FileQuit", "&Quit", "Cmd+Q", std::make_shared<QuitMenuItem>()));
+    bar->Append(file);
+    auto edit = Item("EditMenu", "&Edit", "");
+    edit->Append(Item("EditUndo", "&Undo", "Cmd+Z"));
+    edit->Append(Item("UntitledMenu1", "-", std::nullopt));
+    edit->Append(Item("EditCopy", "&Copy", "Cmd+C"));
+    edit->Append(Item("EditClear", "&Delete", ""));
+    edit->Append(Item("UntitledMenu0", "-", std::nullopt));
+    edit->Append(Item("EditSelectAll", "Select &All", "Cmd+A"));
+    bar->Append(edit);
+    return bar;
+}
+
+QAction* ActionNamed(QWidget* window, const char* text)
+{
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == QLatin1String(text))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(UiTest, QuitFromACloseHandlerEndsTheLoopOnceAndClosesEachWindowOnce)
+{
+    const auto app = std::make_shared<CountingApp>();
+    RuntimeRegisterAppObject(app);
+    const Ref<TestWindow> main = MakeWindow([](TestWindow& w) { w.onClose = [](TestWindow&) { Quit(0); }; });
+    const Ref<TestWindow> dialog = MakeWindow([](TestWindow& w) {
+        SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) }, { "Placement", int32_t(3) } }));
+        // Quitting again while quitting does nothing more.
+        w.onClose = [](TestWindow&) { Quit(5); };
+    });
+
+    Watchdog watchdog;
+    QTimer::singleShot(0, main->widget(), [&] { main->widget()->close(); });
+    RuntimeRun();
+
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(app->opens, 1);
+    EXPECT_EQ(main->closeCount, 1);
+    EXPECT_EQ(dialog->closeCount, 1);
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_TRUE(RuntimeIsQuitting());
+
+    // The loop is not entered again, and the first code stands.
+    RuntimeRun();
+    EXPECT_EQ(app->opens, 1);
+    EXPECT_EQ(RuntimeExit(), 0);
+    EXPECT_FALSE(RuntimeIsQuitting());
+    EXPECT_EQ(GetAppObject(), nullptr);
+}
+
+TEST_F(UiTest, FailureInAHandlerShowsOneMessageAndTheLoopGoesOn)
+{
+    Ref<BevelButton> button;
+    int clicks = 0;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            button = MakeControl<BevelButton>(self, "Run", { { "Width", int32_t(100) } });
+            WireAction(self, *button);
+        };
+        w.onAction = [&] {
+            if (++clicks == 1)
+                throw IOException("Could not write the file “/wrapper/info.plist”: no space left.");
+        };
+    });
+
+    Watchdog watchdog;
+    auto* pushButton = qobject_cast<QPushButton*>(button->widget());
+    QTimer::singleShot(0, pushButton, [&] { QTest::mouseClick(pushButton, Qt::LeftButton); });
+    QTimer::singleShot(10, pushButton, [&] { QTest::mouseClick(pushButton, Qt::LeftButton); });
+    QTimer::singleShot(20, pushButton, [] { Quit(7); });
+    RuntimeRun();
+
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("/wrapper/info.plist"), std::string::npos);
+    EXPECT_EQ(RuntimeExit(), 7);
+}
+
+TEST_F(UiTest, UnhandledExceptionReportsAndExitsWithOne)
+{
+    Quit(0);
+    UnhandledException(NilObjectException("the folder “/app/Resources”"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Could not find the folder “/app/Resources”.");
+    EXPECT_EQ(RuntimeExit(), 1);
+    EXPECT_EQ(RuntimeExit(), 0);
+}
+
+TEST_F(UiTest, MenuBarKeepsAccessKeysSeparatorsAndPlatformShortcuts)
+{
+    const Ref<TestWindow> window = MakeWindow([](TestWindow& w) { w.setMenuBar(StandardBar()); });
+    QWidget* top = window->widget();
+    const QMenuBar* bar = top->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), "&File");
+    const QMenu* edit = bar->actions()[1]->menu();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->actions().size(), 6);
+    EXPECT_TRUE(edit->actions()[1]->isSeparator());
+    EXPECT_TRUE(edit->actions()[4]->isSeparator());
+
+    QAction* quit = ActionNamed(top, "&Quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(ActionNamed(top, "&Delete")->shortcut().isEmpty());
+    EXPECT_EQ(ActionNamed(top, "Select &All")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    // Choosing Quit quits through the framework's quit item.
+    quit->trigger();
+    EXPECT_TRUE(RuntimeIsQuitting());
+    EXPECT_EQ(window->closeCount, 1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(UiTest, StandardEditItemsActOnTheFocusedFieldOnly)
+{
+    Ref<TextField> field;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.setMenuBar(StandardBar());
+        w.onCreateControls = [&](TestWindow& self) {
+            field = MakeControl<TextField>(self, "dataname", { { "Text", std::string("game") } });
+        };
+    });
+    const Ref<MenuItem> bar = window->MenuBar();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+
+    field->widget()->clearFocus();
+    EXPECT_FALSE(MenuItem::standardEditItemEnabled("EditSelectAll"));
+    EXPECT_TRUE(MenuItem::standardEditItemEnabled("FileQuit"));
+
+    field->widget()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field->widget());
+    EXPECT_TRUE(MenuItem::standardEditItemEnabled("EditSelectAll"));
+    EXPECT_FALSE(MenuItem::standardEditItemEnabled("EditCopy"));
+    bar->Lookup("EditSelectAll")->Event_Action();
+    EXPECT_TRUE(MenuItem::standardEditItemEnabled("EditCopy"));
+    bar->Lookup("EditClear")->Event_Action();
+    EXPECT_EQ(field->Text(), "");
+    EXPECT_TRUE(MenuItem::standardEditItemEnabled("EditUndo"));
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "framework/properties/PropertySet.h"
+#include "framework/runtime/ClassRecord.h"
+#include "framework/runtime/EventWiring.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/DragItem.h"
+#include "framework/ui/MsgBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A window whose hooks and events the test gives, and whose handlers record
+// what reached them.
+class TestWindow : public Window {
+public:
+    static const ClassRecord& Lookup()
+    {
+        return RuntimeClassRecordFor<TestWindow>("TestWindow.TestWindow", Window::Lookup());
+    }
+
+    std::function<void(TestWindow&)> onLayout;
+    std::function<void(TestWindow&)> onCreateControls;
+    std::function<void(TestWindow&)> onOpen;
+    std::function<void(TestWindow&)> onClose;
+    std::function<void()> onAction;
+
+    int openCount = 0;
+    int closeCount = 0;
+    std::vector<const EventSource*> actionSenders;
+    std::vector<std::vector<std::string>> drops;
+    std::vector<int32_t> dropActions;
+
+    void Button_Action(BevelButton& sender)
+    {
+        actionSenders.push_back(&sender);
+        if (onAction)
+            onAction();
+    }
+    void Push_Action(PushButton& sender)
+    {
+        actionSenders.push_back(&sender);
+        if (onAction)
+            onAction();
+    }
+    void Popup_Change(PopupMenu& sender) { actionSenders.push_back(&sender); }
+    void Target_DropObject(BevelButton&, DragItem& item, int32_t action)
+    {
+        drops.push_back(item.filePaths());
+        dropActions.push_back(action);
+    }
+
+    Ref<TestWindow> self() { return std::static_pointer_cast<TestWindow>(shared_from_this()); }
+
+protected:
+    void Layout() override
+    {
+        if (onLayout)
+            onLayout(*this);
+    }
+    void CreateControls() override
+    {
+        if (onCreateControls)
+            onCreateControls(*this);
+    }
+    void Event_Open() override
+    {
+        ++openCount;
+        if (onOpen)
+            onOpen(*this);
+    }
+    void Event_Close() override
+    {
+        ++closeCount;
+        if (onClose)
+            onClose(*this);
+    }
+};
+
+// Makes a control the way the program does: new on behalf of the window,
+// constructed, added, then its properties.
+template <class C>
+Ref<C> MakeControl(Window& window, const std::string& name, const std::vector<PropertyEntry>& properties)
+{
+    Ref<C> control = RuntimeCheckCast<C>(window.New(C::Lookup()));
+    control->Constructor();
+    window.AddControl(name, control);
+    SetProperties(*control, EncodePropertySet(properties));
+    return control;
+}
+
+inline void WireAction(TestWindow& window, BevelButton& button)
+{
+    RuntimeAddEventHandler(button, BevelButton::ActionEvent, &AddHandlerStub<17>,
+        RuntimeCreateDelegate(&InvokeWithSender<BevelButton>, MethodHandler(&TestWindow::Button_Action), window.self(),
+            "( BevelButton )", 1));
+}
+
+inline void WireDrop(TestWindow& window, BevelButton& button)
+{
+    RuntimeAddEventHandler(button, RectControl::DropObjectEvent, &AddHandlerStub<6>,
+        RuntimeCreateDelegate(&InvokeWithSenderDragItemInt32<BevelButton>,
+            MethodHandler(&TestWindow::Target_DropObject), window.self(), "( BevelButton, DragItem, Int32 )", 1));
+}
+
+// Builds a window as a class's accessor does, with the hooks set first.
+inline Ref<TestWindow> MakeWindow(const std::function<void(TestWindow&)>& prepare)
+{
+    Ref<TestWindow> window = RuntimeCheckCast<TestWindow>(RuntimeNewObject(TestWindow::Lookup()));
+    prepare(*window);
+    window->Constructor();
+    return window;
+}
+
+// Each test starts the runtime on the test program's QApplication and ends
+// it, and collects the message boxes instead of showing them.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = { name, nullptr };
+        RuntimeInit(argc, argv);
+        m_previousPresenter = SetMsgBoxPresenter([this](const std::string& text) { m_messages.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        RuntimeExit();
+        SetMsgBoxPresenter(m_previousPresenter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    const std::vector<std::string>& messages() const { return m_messages; }
+
+private:
+    std::vector<std::string> m_messages;
+    MsgBoxPresenter m_previousPresenter;
+};
