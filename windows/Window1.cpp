@@ -9,44 +9,17 @@
 #include "framework/ui/ImageWell.h"
 #include "framework/ui/MenuItem.h"
 #include "framework/ui/PopupMenu.h"
+#include "windows/ControlCreation.h"
 #include "windows/Window1Properties.h"
 #include "windows/Wiring.h"
 
-#include <any>
 #include <string>
 
 namespace {
 
-// Steps 1 to 3 of making a control: a new object of its class made on
-// behalf of the window, constructed, and registered under its name. The
-// window keeps it from then on; every later step fetches it by name.
-template <class Control> void addNewControl(Window& window, const char* name)
-{
-    const Ref<Control> control
-        = Present(RuntimeCheckCast<Control>(window.New(Control::Lookup())), std::string("the new control ") + name);
-    control->Constructor();
-    window.AddControl(name, control);
-}
-
-template <class Control> Ref<Control> controlNamed(const Window& window, const char* name)
-{
-    return RuntimeCheckCast<Control>(window.ControlByName(name));
-}
-
 template <class Control> Ref<Control> present(Ref<Control> control, const char* name)
 {
     return Present(std::move(control), std::string("the control ") + name + " of the main window");
-}
-
-// Carries one event of a control to a method of the window. The delegate
-// holds the window weakly, so an event that comes after the window is gone
-// reaches no handler; the control keeps the delegate.
-void wire(Window& window, EventSource& control, int eventNumber, Stub stub, Invoker invoker, std::any handler,
-    const char* signature)
-{
-    const Ref<Delegate> delegate
-        = RuntimeCreateDelegate(invoker, std::move(handler), window.shared_from_this(), signature, WeakMethodDelegate);
-    RuntimeAddEventHandler(control, eventNumber, stub, delegate);
 }
 
 template <class Item> Ref<Item> menuItemNamed(const Window& window, const char* name)
@@ -133,13 +106,4 @@ void Window1::Event_Close() { Quit(0); }
 
 void Window1::Event_Open() { Checkforexes(); }
 
-// There is one main window at a time: the framework keeps the open one and
-// finds it by its class name; only when none is open is a new one made.
-Ref<class Window1> Window1()
-{
-    if (const Ref<Window> open = GetImplicitWindow("Window1.Window1"))
-        return RuntimeCheckCast<class Window1>(open);
-    const Ref<class Window1> window = RuntimeCheckCast<class Window1>(RuntimeNewObject(Window1::Lookup()));
-    Present(window, "the main window")->Constructor();
-    return window;
-}
+Ref<class Window1> Window1() { return implicitWindow<class Window1>("Window1.Window1", "the main window"); }

@@ -6,7 +6,7 @@
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
-#include "windows/Wiring.h"
+#include "windows/ControlCreation.h"
 
 #include <vector>
 
@@ -61,24 +61,18 @@ std::string PushButtonProperties(const char* name, int32_t left, int32_t tabInde
 // (always before its property set) and apply the set.
 template <class Control> Ref<Control> CreateControl(Window& window, const char* name, const std::string& properties)
 {
-    {
-        const Ref<Control> made = Present(RuntimeCheckCast<Control>(window.New(Control::Lookup())), name);
-        made->Constructor();
-        window.AddControl(name, made);
-    }
-    const Ref<Control> control = Present(RuntimeCheckCast<Control>(window.ControlByName(name)), name);
+    addNewControl<Control>(window, name);
+    const Ref<Control> control = Present(controlNamed<Control>(window, name), name);
     control->setTextUnit(0);
     SetProperties(*control, properties);
     return control;
 }
 
-// Carries a click of the button to the window's handler; the window is held
-// weakly, so a click that arrives after the window is gone reaches nothing.
+// Carries a click of the button to the window's handler.
 void WireAction(class wname& window, PushButton& button, void (wname::*handler)(PushButton&))
 {
-    RuntimeAddEventHandler(button, PushButton::ActionEvent, AddHandlerStub15,
-        RuntimeCreateDelegate(IM_InvokePushButton, MethodHandler(handler), window.shared_from_this(),
-            SignaturePushButton, WeakMethodDelegate));
+    wire(window, button, PushButton::ActionEvent, AddHandlerStub15, IM_InvokePushButton, MethodHandler(handler),
+        SignaturePushButton);
 }
 
 } // namespace
@@ -221,20 +215,11 @@ void wname::CreateControls0()
     CreateControl<Label>(*this, "Label1", Label1Properties());
 }
 
-Ref<TextField> wname::dataname() { return RuntimeCheckCast<TextField>(ControlByName("dataname")); }
-Ref<PushButton> wname::PushButton1() { return RuntimeCheckCast<PushButton>(ControlByName("PushButton1")); }
-Ref<PushButton> wname::PushButton2() { return RuntimeCheckCast<PushButton>(ControlByName("PushButton2")); }
-Ref<Label> wname::Label1() { return RuntimeCheckCast<Label>(ControlByName("Label1")); }
+Ref<TextField> wname::dataname() { return controlNamed<TextField>(*this, "dataname"); }
+Ref<PushButton> wname::PushButton1() { return controlNamed<PushButton>(*this, "PushButton1"); }
+Ref<PushButton> wname::PushButton2() { return controlNamed<PushButton>(*this, "PushButton2"); }
+Ref<Label> wname::Label1() { return controlNamed<Label>(*this, "Label1"); }
 
 // The naming window is found again by its class name text while it is open;
 // once closed, the next call makes a fresh one with an empty name field.
-Ref<class wname> wname()
-{
-    if (const Ref<Window> open = GetImplicitWindow("wname.wname"))
-        return RuntimeCheckCast<class wname>(open);
-
-    const Ref<class wname> made
-        = Present(RuntimeCheckCast<class wname>(RuntimeNewObject(wname::Lookup())), "a new naming window");
-    made->Constructor();
-    return made;
-}
+Ref<class wname> wname() { return implicitWindow<class wname>("wname.wname", "a new naming window"); }
