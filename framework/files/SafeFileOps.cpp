@@ -1,10 +1,12 @@
 #include "framework/files/SafeFileOps.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <random>
@@ -12,22 +14,57 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fileops {
 
 namespace {
 
-    // A hidden name for a temporary file beside `forName`. The name is kept
-    // short enough that the file system takes it whatever `forName` is.
+    // The part of a temporary file's name that ties it to `forName`.
+    std::string tempPrefix(std::string_view forName)
+    {
+        std::string prefix = ".";
+        prefix += forName.substr(0, 100);
+        prefix += '.';
+        return prefix;
+    }
+
+    // A hidden name for a temporary file beside `forName`: the prefix, the
+    // writing process's id, a random part and ".tmp". The name is kept short
+    // enough that the file system takes it whatever `forName` is; the process
+    // id lets a later write tell a leftover of a killed writer from the
+    // temporary file of one that is still at work.
     std::string hiddenTempName(std::string_view forName)
     {
         static thread_local std::mt19937_64 generator { std::random_device {}() };
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(generator()));
-        std::string name = ".";
-        name += forName.substr(0, 100);
-        name += suffix;
-        return name;
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, "%ld-%016llx.tmp", static_cast<long>(getpid()),
+            static_cast<unsigned long long>(generator()));
+        return tempPrefix(forName) + suffix;
+    }
+
+    // The process id in a name made by hiddenTempName, or 0.
+    pid_t writerOf(std::string_view name, std::string_view prefix)
+    {
+        constexpr std::string_view tail = ".tmp";
+        if (name.size() <= prefix.size() + tail.size() || name.substr(0, prefix.size()) != prefix
+            || name.substr(name.size() - tail.size()) != tail)
+            return 0;
+        std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - tail.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 16)
+            return 0;
+        long pid = 0;
+        for (char c : rest.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100000000)
+                return 0;
+            pid = pid * 10 + (c - '0');
+        }
+        for (char c : rest.substr(dash + 1)) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return 0;
+        }
+        return static_cast<pid_t>(pid);
     }
 
     std::string procPath(int fd)
@@ -194,8 +231,32 @@ int renameByLink(int fromDir, const char* from, int toDir, const char* to)
     return 0;
 }
 
+void sweepLeftoverTempFiles(int dir, std::string_view forName)
+{
+    const int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* folder = fdopendir(listing);
+    if (!folder) {
+        close(listing);
+        return;
+    }
+    const std::string prefix = tempPrefix(forName);
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(folder)) {
+        const pid_t writer = writerOf(entry->d_name, prefix);
+        // Only a writer that no longer runs can have left its file behind.
+        if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
+            leftovers.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    for (const std::string& name : leftovers)
+        unlinkat(dir, name.c_str(), 0);
+}
+
 int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp)
 {
+    sweepLeftoverTempFiles(dir, forName);
     int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
         temp.fd.reset(fd);

@@ -87,6 +87,14 @@ struct TempFile {
     UniqueFd fd;
     std::string name; // empty when the file is unnamed
 };
+
+// Removes the temporary files that writers of `forName` left in `dir` when
+// they were killed between naming their file and renaming it into place: an
+// atomic replace cannot close that gap, so the next write cleans up after it.
+// Temporary files of writers that still run are left alone.
+void sweepLeftoverTempFiles(int dir, std::string_view forName);
+
+// Sweeps the leftovers of killed writers of `forName`, then makes the file.
 int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);
 // The fallback of createTempFile on its own: always a hidden named file.
 int createNamedTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);

@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -20,6 +21,9 @@ struct ListCase {
     std::vector<Entry> entries;
     std::set<std::string> listed;
 };
+
+// Names the case by its title in test listings rather than by its bytes.
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.title; }
 
 // The entries of a folder in the order the file system yields them.
 std::vector<std::string> readdirOrder(const std::string& path)

@@ -145,12 +145,31 @@ struct Tally {
     int trials = 0;
     int killed = 0;
     int newContent = 0;
+    int leftoversSwept = 0;
     void print(const char* what) const
     {
         std::cout << what << ": " << trials << " trials, " << killed << " killed while running, " << newContent
-                  << " ended with the new content\n";
+                  << " ended with the new content, " << leftoversSwept << " left a temporary file for the next write\n";
     }
 };
+
+// True for the name of a writer's temporary file for `target`: hidden, tied
+// to the target's name, ending in ".tmp".
+bool isTemporaryFileOf(const std::string& name, const std::string& target)
+{
+    const std::string prefix = "." + target + ".";
+    return name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0
+        && name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+// Writes `content` over the file through the framework, as the next "Run!"
+// would.
+void rewrite(const std::string& path, const std::string& content)
+{
+    const Ref<TextOutputStream> out = Present(FolderItem::FromPath(path)->CreateTextFile(), path);
+    out->Write(content);
+    out->Close();
+}
 
 mode_t modeOf(const std::string& path)
 {
@@ -183,7 +202,19 @@ TEST(CrashSafety, TextFileIsAlwaysTheOldOrTheNewContent)
         tally.newContent += isNew;
         ASSERT_TRUE(isNew || now == oldContent)
             << "trial " << tally.trials << ": the file holds " << now.size() << " bytes of neither content";
-        ASSERT_EQ(entries(dir.path()), std::vector<std::string> { "info.plist" }) << "trial " << tally.trials;
+        const std::vector<std::string> names = entries(dir.path());
+        if (names != std::vector<std::string> { "info.plist" }) {
+            // A writer killed between naming its temporary file and renaming
+            // it over the target leaves that one hidden file; no replace can
+            // close that gap. The next write of the file must take it away.
+            ASSERT_EQ(names.size(), 2u) << "trial " << tally.trials << ": stray entries";
+            ASSERT_TRUE(isTemporaryFileOf(names[0], "info.plist")) << "trial " << tally.trials << ": " << names[0];
+            rewrite(target, now);
+            ASSERT_EQ(entries(dir.path()), std::vector<std::string> { "info.plist" })
+                << "trial " << tally.trials << ": the next write left the temporary file";
+            ASSERT_EQ(ReadFile(target), now) << "trial " << tally.trials;
+            ++tally.leftoversSwept;
+        }
         ASSERT_EQ(modeOf(target), 0640u) << "trial " << tally.trials;
     }
     tally.print("CreateTextFile");

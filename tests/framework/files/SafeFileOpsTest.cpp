@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The fallbacks for file systems without O_TMPFILE or RENAME_NOREPLACE are
@@ -113,3 +114,32 @@ TEST(SafeFileOpsPaths, NamesAndPaths)
 }
 
 } // namespace
+
+// A writer killed between naming its temporary file and renaming it into
+// place leaves the file behind; the next write of that file removes it, but
+// never the temporary file of a writer that still runs, nor anything else.
+TEST_F(SafeFileOpsTest, NextWriteSweepsTheLeftoversOfKilledWritersOnly)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const std::string dead = ".info.plist." + std::to_string(child) + "-0123456789abcdef.tmp";
+    const std::string alive = ".info.plist." + std::to_string(getpid()) + "-0123456789abcdef.tmp";
+    const std::string otherFile = ".notes.txt." + std::to_string(child) + "-0123456789abcdef.tmp";
+    const std::string userFile = ".info.plist.backup.tmp";
+    for (const std::string& name : { dead, alive, otherFile, userFile })
+        WriteFile(tmp.file(name), "x");
+
+    fileops::TempFile temp;
+    ASSERT_EQ(fileops::createTempFile(dir.get(), "info.plist", 0644, temp), 0);
+    fileops::discardTempFile(temp, dir.get());
+
+    EXPECT_FALSE(PathExists(tmp.file(dead)));
+    EXPECT_TRUE(PathExists(tmp.file(alive)));
+    EXPECT_TRUE(PathExists(tmp.file(otherFile)));
+    EXPECT_TRUE(PathExists(tmp.file(userFile)));
+}
