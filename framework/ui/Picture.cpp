@@ -13,7 +13,11 @@ Picture::Picture(QImage image)
 Ref<Picture> FolderItem::OpenAsPicture()
 {
     // A missing or unreadable file, or one that is no picture, yields none:
-    // the caller goes on without a picture.
+    // the caller goes on without a picture. Only an existing file is handed
+    // to the reader, which would otherwise try the name with every image
+    // suffix it knows and load each image plug-in on the way.
+    if (!Exists() || Directory())
+        return nullptr;
     QImageReader reader(ui_detail::toQString(NativePath()));
     reader.setAutoTransform(true);
     QImage image = reader.read();
