@@ -25,14 +25,6 @@ public:
 
     void PushButton1_Action(PushButton& sender);
     void PushButton2_Action(PushButton& sender);
-
-    // The design-time property sets of the window and of its four controls,
-    // as handed to SetProperties.
-    static const std::string& WindowProperties();
-    static const std::string& DatanameProperties();
-    static const std::string& PushButton1Properties();
-    static const std::string& PushButton2Properties();
-    static const std::string& Label1Properties();
 };
 
 // The open naming window, made when none is open. Inside members of wname

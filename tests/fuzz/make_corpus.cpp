@@ -1,6 +1,6 @@
 // Writes the seed corpus of the property-set fuzz target: every stored set
-// of the program, encoded, and checked against its stored size so that a
-// slip in the tables shows at once.
+// of the program, encoded. (The program's tests hold each set to its stored
+// size and entry count.)
 
 #include "ProgramPropertySets.h"
 
@@ -16,10 +16,6 @@ int main(int argc, char** argv)
     int status = 0;
     for (const auto& set : ProgramPropertySets()) {
         const std::string bytes = EncodePropertySet(set.entries);
-        if (bytes.size() != set.storedSize) {
-            std::fprintf(stderr, "%s: %zu bytes, stored as %zu\n", set.name.c_str(), bytes.size(), set.storedSize);
-            status = 1;
-        }
         std::ofstream out(std::string(argv[1]) + "/" + set.name + ".set", std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out)

@@ -6,6 +6,7 @@
 #include "framework/ui/TextField.h"
 #include "windows/Window1.h"
 #include "windows/wname.h"
+#include "windows/wnameProperties.h"
 
 #include <QWidget>
 
@@ -47,11 +48,11 @@ TEST_F(NamingWindowTest, EachPropertySetDecodesEntryByEntryToItsLastByte)
         std::size_t size;
     };
     const std::vector<Set> sets = {
-        { "window", wname::WindowProperties(), *window, 21, 283 },
-        { "dataname", wname::DatanameProperties(), *window->dataname(), 37, 443 },
-        { "PushButton1", wname::PushButton1Properties(), *window->PushButton1(), 26, 308 },
-        { "PushButton2", wname::PushButton2Properties(), *window->PushButton2(), 26, 309 },
-        { "Label1", wname::Label1Properties(), *window->Label1(), 29, 375 },
+        { "window", wnameProperties::windowSet(), *window, 21, 283 },
+        { "dataname", wnameProperties::controlSets()[0], *window->dataname(), 37, 443 },
+        { "PushButton1", wnameProperties::controlSets()[1], *window->PushButton1(), 26, 308 },
+        { "PushButton2", wnameProperties::controlSets()[2], *window->PushButton2(), 26, 309 },
+        { "Label1", wnameProperties::controlSets()[3], *window->Label1(), 29, 375 },
     };
     for (const Set& set : sets) {
         SCOPED_TRACE(set.name);
@@ -61,8 +62,8 @@ TEST_F(NamingWindowTest, EachPropertySetDecodesEntryByEntryToItsLastByte)
         EXPECT_EQ(EncodePropertySet(decoded), set.bytes);
     }
     // An empty text is four zero bytes; a single control's Index is 80 00 00 00.
-    EXPECT_NE(wname::DatanameProperties().find(std::string("HelpTag \0\0\0\0", 12)), std::string::npos);
-    EXPECT_NE(wname::Label1Properties().find(std::string("Index \x80\0\0\0", 10)), std::string::npos);
+    EXPECT_NE(wnameProperties::controlSets()[0].find(std::string("HelpTag \0\0\0\0", 12)), std::string::npos);
+    EXPECT_NE(wnameProperties::controlSets()[3].find(std::string("Index \x80\0\0\0", 10)), std::string::npos);
 }
 
 TEST_F(NamingWindowTest, ShowsItsTitleSizeLabelFieldAndButtons)
