@@ -274,14 +274,11 @@ void expectMoveState(const std::string& from, const std::string& to, const std::
     }
 }
 
-TEST(CrashSafety, MoveWithinOneFileSystemLeavesTheFileInExactlyOnePlace)
+// Kills a writer that moves game.exe from `from` into `to`, over and over,
+// and checks after each kill where the file is (expectMoveState).
+void runMoveTrials(const std::string& from, const std::string& to, const std::string& content, bool acrossFileSystems,
+    const char* what)
 {
-    TempDir dir;
-    const std::string from = dir.file("drive_c");
-    const std::string to = dir.file("drive_c_exes");
-    std::filesystem::create_directory(from);
-    std::filesystem::create_directory(to);
-    const std::string content = MakeContent(4 * MiB, 4);
     const std::vector<std::string> arguments { "move", from + "/game.exe", to };
     auto setUp = [&] {
         removeEntries(from);
@@ -294,12 +291,22 @@ TEST(CrashSafety, MoveWithinOneFileSystemLeavesTheFileInExactlyOnePlace)
     for (; tally.trials < 40; ++tally.trials) {
         setUp();
         tally.killed += runWriterAndKill(arguments, randomDelay(wholeRun));
-        expectMoveState(from, to, content, false, tally.trials, tally);
-        if (HasFatalFailure())
+        expectMoveState(from, to, content, acrossFileSystems, tally.trials, tally);
+        if (::testing::Test::HasFatalFailure())
             return;
     }
-    tally.print("MoveFileTo");
+    tally.print(what);
     EXPECT_GT(tally.killed, 0);
+}
+
+TEST(CrashSafety, MoveWithinOneFileSystemLeavesTheFileInExactlyOnePlace)
+{
+    TempDir dir;
+    const std::string from = dir.file("drive_c");
+    const std::string to = dir.file("drive_c_exes");
+    std::filesystem::create_directory(from);
+    std::filesystem::create_directory(to);
+    runMoveTrials(from, to, MakeContent(4 * MiB, 4), false, "MoveFileTo");
 }
 
 // A folder on another file system than the temporary folder, or "" when
@@ -328,25 +335,7 @@ TEST(CrashSafety, MoveAcrossFileSystemsRemovesTheSourceOnlyAfterAWholeCopy)
     } cleanup { from };
     const std::string to = dir.file("exes");
     std::filesystem::create_directory(to);
-    const std::string content = MakeContent(4 * MiB, 5);
-    const std::vector<std::string> arguments { "move", from + "/game.exe", to };
-    auto setUp = [&] {
-        removeEntries(from);
-        removeEntries(to);
-        WriteFile(from + "/game.exe", content);
-    };
-    const microseconds wholeRun = timeWholeRun(arguments, setUp);
-
-    Tally tally;
-    for (; tally.trials < 40; ++tally.trials) {
-        setUp();
-        tally.killed += runWriterAndKill(arguments, randomDelay(wholeRun));
-        expectMoveState(from, to, content, true, tally.trials, tally);
-        if (HasFatalFailure())
-            return;
-    }
-    tally.print("MoveFileTo across file systems");
-    EXPECT_GT(tally.killed, 0);
+    runMoveTrials(from, to, MakeContent(4 * MiB, 5), true, "MoveFileTo across file systems");
 }
 
 // --- Full disk -------------------------------------------------------------
