@@ -1,22 +1,70 @@
 #include "windows/Window1Properties.h"
 
-#include <cstdint>
-#include <limits>
+#include "windows/PropertyTables.h"
 
 namespace Window1Properties {
 
 namespace {
 
-    PropertyValue Int(int32_t value) { return value; }
-    PropertyValue Bool(bool value) { return value; }
-    PropertyValue Str(const char* value) { return std::string(value); }
-    PropertyValue Rgb(uint32_t rgb)
+    using namespace PropertyTables;
+
+    // The entries every control with bounds carries first, and all an image
+    // well carries.
+    std::vector<PropertyEntry> rectEntries(const char* name, int32_t left, int32_t top, int32_t width, int32_t height,
+        int32_t tabIndex, const char* initialParent)
     {
-        return Color { static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb) };
+        return {
+            { "Name", Str(name) },
+            { "Index", Int(SingleControl) },
+            { "Left", Int(left) },
+            { "Top", Int(top) },
+            { "Width", Int(width) },
+            { "Height", Int(height) },
+            { "LockLeft", Bool(true) },
+            { "LockTop", Bool(true) },
+            { "LockRight", Bool(false) },
+            { "LockBottom", Bool(false) },
+            { "TabPanelIndex", Int(0) },
+            { "TabIndex", Int(tabIndex) },
+            { "TabStop", Bool(true) },
+            { "InitialParent", Str(initialParent) },
+            { "Visible", Bool(true) },
+            { "HelpTag", Str("") },
+            { "AutoDeactivate", Bool(true) },
+            { "Enabled", Bool(true) },
+        };
     }
 
-    // Marks a control that is not a member of a control array.
-    constexpr int32_t SingleControl = std::numeric_limits<int32_t>::min();
+    // A bevel button carries an image well's entries, then its own; the three
+    // buttons differ only in caption, bevel and stored background colour.
+    std::vector<PropertyEntry> bevelButtonEntries(
+        std::vector<PropertyEntry> rect, const char* caption, int32_t bevel, uint32_t backColor)
+    {
+        rect.insert(rect.end(),
+            {
+                { "Caption", Str(caption) },
+                { "CaptionAlign", Int(3) },
+                { "CaptionPlacement", Int(1) },
+                { "CaptionDelta", Int(0) },
+                { "IconAlign", Int(0) },
+                { "IconDX", Int(0) },
+                { "IconDY", Int(0) },
+                { "Bevel", Int(bevel) },
+                { "HasMenu", Int(0) },
+                { "HasBackColor", Bool(false) },
+                { "BackColor", Rgb(backColor) },
+                { "TextColor", Rgb(0x000000) },
+                { "Value", Bool(false) },
+                { "MenuValue", Int(0) },
+                { "ButtonType", Int(0) },
+                { "AcceptFocus", Bool(false) },
+                { "TextFont", Str("System") },
+                { "Bold", Bool(false) },
+                { "Italic", Bool(false) },
+                { "Underline", Bool(false) },
+            });
+        return rect;
+    }
 
     const std::vector<PropertyEntry> Window = {
         { "Placement", Int(2) },
@@ -42,170 +90,14 @@ namespace {
         { "MacProcID", Int(0) },
     };
 
-    const std::vector<PropertyEntry> ImageWell2 = {
-        { "Name", Str("ImageWell2") },
-        { "Index", Int(SingleControl) },
-        { "Left", Int(10) },
-        { "Top", Int(141) },
-        { "Width", Int(182) },
-        { "Height", Int(85) },
-        { "LockLeft", Bool(true) },
-        { "LockTop", Bool(true) },
-        { "LockRight", Bool(false) },
-        { "LockBottom", Bool(false) },
-        { "TabPanelIndex", Int(0) },
-        { "TabIndex", Int(4) },
-        { "TabStop", Bool(true) },
-        { "InitialParent", Str("") },
-        { "Visible", Bool(true) },
-        { "HelpTag", Str("") },
-        { "AutoDeactivate", Bool(true) },
-        { "Enabled", Bool(true) },
-    };
-
-    const std::vector<PropertyEntry> BevelButton2 = {
-        { "Name", Str("BevelButton2") },
-        { "Index", Int(SingleControl) },
-        { "Left", Int(44) },
-        { "Top", Int(158) },
-        { "Width", Int(114) },
-        { "Height", Int(22) },
-        { "LockLeft", Bool(true) },
-        { "LockTop", Bool(true) },
-        { "LockRight", Bool(false) },
-        { "LockBottom", Bool(false) },
-        { "TabPanelIndex", Int(0) },
-        { "TabIndex", Int(0) },
-        { "TabStop", Bool(true) },
-        { "InitialParent", Str("ImageWell2") },
-        { "Visible", Bool(true) },
-        { "HelpTag", Str("") },
-        { "AutoDeactivate", Bool(true) },
-        { "Enabled", Bool(true) },
-        { "Caption", Str("Run!") },
-        { "CaptionAlign", Int(3) },
-        { "CaptionPlacement", Int(1) },
-        { "CaptionDelta", Int(0) },
-        { "IconAlign", Int(0) },
-        { "IconDX", Int(0) },
-        { "IconDY", Int(0) },
-        { "Bevel", Int(3) },
-        { "HasMenu", Int(0) },
-        { "HasBackColor", Bool(false) },
-        { "BackColor", Rgb(0x4CB030) },
-        { "TextColor", Rgb(0x000000) },
-        { "Value", Bool(false) },
-        { "MenuValue", Int(0) },
-        { "ButtonType", Int(0) },
-        { "AcceptFocus", Bool(false) },
-        { "TextFont", Str("System") },
-        { "Bold", Bool(false) },
-        { "Italic", Bool(false) },
-        { "Underline", Bool(false) },
-    };
-
-    const std::vector<PropertyEntry> BevelButton3 = {
-        { "Name", Str("BevelButton3") },
-        { "Index", Int(SingleControl) },
-        { "Left", Int(44) },
-        { "Top", Int(190) },
-        { "Width", Int(114) },
-        { "Height", Int(22) },
-        { "LockLeft", Bool(true) },
-        { "LockTop", Bool(true) },
-        { "LockRight", Bool(false) },
-        { "LockBottom", Bool(false) },
-        { "TabPanelIndex", Int(0) },
-        { "TabIndex", Int(1) },
-        { "TabStop", Bool(true) },
-        { "InitialParent", Str("ImageWell2") },
-        { "Visible", Bool(true) },
-        { "HelpTag", Str("") },
-        { "AutoDeactivate", Bool(true) },
-        { "Enabled", Bool(true) },
-        { "Caption", Str("Delete") },
-        { "CaptionAlign", Int(3) },
-        { "CaptionPlacement", Int(1) },
-        { "CaptionDelta", Int(0) },
-        { "IconAlign", Int(0) },
-        { "IconDX", Int(0) },
-        { "IconDY", Int(0) },
-        { "Bevel", Int(3) },
-        { "HasMenu", Int(0) },
-        { "HasBackColor", Bool(false) },
-        { "BackColor", Rgb(0x000000) },
-        { "TextColor", Rgb(0x000000) },
-        { "Value", Bool(false) },
-        { "MenuValue", Int(0) },
-        { "ButtonType", Int(0) },
-        { "AcceptFocus", Bool(false) },
-        { "TextFont", Str("System") },
-        { "Bold", Bool(false) },
-        { "Italic", Bool(false) },
-        { "Underline", Bool(false) },
-    };
-
-    const std::vector<PropertyEntry> ImageWell1 = {
-        { "Name", Str("ImageWell1") },
-        { "Index", Int(SingleControl) },
-        { "Left", Int(10) },
-        { "Top", Int(14) },
-        { "Width", Int(182) },
-        { "Height", Int(85) },
-        { "LockLeft", Bool(true) },
-        { "LockTop", Bool(true) },
-        { "LockRight", Bool(false) },
-        { "LockBottom", Bool(false) },
-        { "TabPanelIndex", Int(0) },
-        { "TabIndex", Int(0) },
-        { "TabStop", Bool(true) },
-        { "InitialParent", Str("") },
-        { "Visible", Bool(true) },
-        { "HelpTag", Str("") },
-        { "AutoDeactivate", Bool(true) },
-        { "Enabled", Bool(true) },
-    };
-
-    const std::vector<PropertyEntry> BevelButton1 = {
-        { "Name", Str("BevelButton1") },
-        { "Index", Int(SingleControl) },
-        { "Left", Int(21) },
-        { "Top", Int(25) },
-        { "Width", Int(161) },
-        { "Height", Int(63) },
-        { "LockLeft", Bool(true) },
-        { "LockTop", Bool(true) },
-        { "LockRight", Bool(false) },
-        { "LockBottom", Bool(false) },
-        { "TabPanelIndex", Int(0) },
-        { "TabIndex", Int(0) },
-        { "TabStop", Bool(true) },
-        { "InitialParent", Str("ImageWell1") },
-        { "Visible", Bool(true) },
-        { "HelpTag", Str("") },
-        { "AutoDeactivate", Bool(true) },
-        { "Enabled", Bool(true) },
-        { "Caption", Str("Drag here the .exe") },
-        { "CaptionAlign", Int(3) },
-        { "CaptionPlacement", Int(1) },
-        { "CaptionDelta", Int(0) },
-        { "IconAlign", Int(0) },
-        { "IconDX", Int(0) },
-        { "IconDY", Int(0) },
-        { "Bevel", Int(0) },
-        { "HasMenu", Int(0) },
-        { "HasBackColor", Bool(false) },
-        { "BackColor", Rgb(0x000000) },
-        { "TextColor", Rgb(0x000000) },
-        { "Value", Bool(false) },
-        { "MenuValue", Int(0) },
-        { "ButtonType", Int(0) },
-        { "AcceptFocus", Bool(false) },
-        { "TextFont", Str("System") },
-        { "Bold", Bool(false) },
-        { "Italic", Bool(false) },
-        { "Underline", Bool(false) },
-    };
+    const std::vector<PropertyEntry> ImageWell2 = rectEntries("ImageWell2", 10, 141, 182, 85, 4, "");
+    const std::vector<PropertyEntry> BevelButton2
+        = bevelButtonEntries(rectEntries("BevelButton2", 44, 158, 114, 22, 0, "ImageWell2"), "Run!", 3, 0x4CB030);
+    const std::vector<PropertyEntry> BevelButton3
+        = bevelButtonEntries(rectEntries("BevelButton3", 44, 190, 114, 22, 1, "ImageWell2"), "Delete", 3, 0x000000);
+    const std::vector<PropertyEntry> ImageWell1 = rectEntries("ImageWell1", 10, 14, 182, 85, 0, "");
+    const std::vector<PropertyEntry> BevelButton1 = bevelButtonEntries(
+        rectEntries("BevelButton1", 21, 25, 161, 63, 0, "ImageWell1"), "Drag here the .exe", 0, 0x000000);
 
     // The popup's order differs from the buttons': Enabled stands before
     // InitialValue, and InitialParent comes last.
@@ -257,12 +149,7 @@ const std::vector<std::vector<PropertyEntry>>& controlEntries()
 
 const std::vector<std::string>& controlSets()
 {
-    static const std::vector<std::string> sets = [] {
-        std::vector<std::string> encoded;
-        for (const auto& entries : controlEntries())
-            encoded.push_back(EncodePropertySet(entries));
-        return encoded;
-    }();
+    static const std::vector<std::string> sets = PropertyTables::encodeEach(controlEntries());
     return sets;
 }
 
