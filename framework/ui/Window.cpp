@@ -253,7 +253,7 @@ void Window::Constructor()
     if (m_menuBar && !m_widgets->menuBar)
         setMenuBar(m_menuBar);
     setHasBackColor(m_hasBackColor);
-    setWidth(m_width);
+    applySize();
     updateTabOrder();
 
     m_open = true;
@@ -419,7 +419,7 @@ void Window::setMenuBar(Ref<::MenuBar> menuBar)
         bar->setVisible(m_menuBarVisible);
         m_widgets->menuBar = bar;
     }
-    setWidth(m_width);
+    applySize();
 }
 
 Ref<Object> Window::New(const ClassRecord& record) { return RuntimeNewObject(record); }
@@ -464,9 +464,14 @@ void Window::setPlacement(int32_t v) { m_placement = v; }
 
 void Window::setWidth(int32_t v)
 {
-    // Also the one place where the window's outer size is worked out from
-    // its content size, its limits and its menu bar.
     m_width = v;
+    applySize();
+}
+
+// The one place where the window's outer size is worked out from its content
+// size, its limits and its menu bar; every change to one of them comes here.
+void Window::applySize()
+{
     QWidget* top = m_widgets->top;
     ContentWidget* content = m_widgets->content;
     if (!top || !content)
@@ -494,31 +499,31 @@ void Window::setWidth(int32_t v)
 void Window::setHeight(int32_t v)
 {
     m_height = v;
-    setWidth(m_width);
+    applySize();
 }
 
 void Window::setMinWidth(int32_t v)
 {
     m_minWidth = v;
-    setWidth(m_width);
+    applySize();
 }
 
 void Window::setMinHeight(int32_t v)
 {
     m_minHeight = v;
-    setWidth(m_width);
+    applySize();
 }
 
 void Window::setMaxWidth(int32_t v)
 {
     m_maxWidth = v;
-    setWidth(m_width);
+    applySize();
 }
 
 void Window::setMaxHeight(int32_t v)
 {
     m_maxHeight = v;
-    setWidth(m_width);
+    applySize();
 }
 
 namespace {
@@ -599,7 +604,7 @@ void Window::setMenuBarVisible(bool v)
     m_menuBarVisible = v;
     if (m_widgets->menuBar) {
         m_widgets->menuBar->setVisible(v);
-        setWidth(m_width);
+        applySize();
     }
 }
 
@@ -612,7 +617,7 @@ void Window::setCloseButton(bool v)
 void Window::setResizeable(bool v)
 {
     m_resizeable = v;
-    setWidth(m_width);
+    applySize();
 }
 
 void Window::setMaximizeButton(bool v)

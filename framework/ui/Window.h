@@ -114,6 +114,8 @@ protected:
     virtual void Event_Close() { }
 
 private:
+    void applySize();
+
     friend class WindowPrivate;
     struct Widgets;
     Widgets* m_widgets = nullptr; // owned; Qt widgets belong to their parents
