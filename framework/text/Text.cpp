@@ -112,3 +112,60 @@ std::string Right(std::string_view text, int32_t n)
         pos += characterLength(text, pos);
     return std::string(text.substr(pos));
 }
+
+bool IsValidUtf8(std::string_view text)
+{
+    char32_t ignored;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = decodeAt(text, pos, ignored);
+        if (!length)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+bool HasControlCharacter(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+std::string VisibleText(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const auto escapeByte = [](std::string& out, unsigned char byte) {
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 0x0F];
+    };
+    std::string visible;
+    visible.reserve(text.size());
+    char32_t codePoint;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = decodeAt(text, pos, codePoint);
+        if (!length) {
+            escapeByte(visible, static_cast<unsigned char>(text[pos]));
+            ++pos;
+            continue;
+        }
+        if (codePoint == 0)
+            visible += "\\0";
+        else if (codePoint == U'\t')
+            visible += "\\t";
+        else if (codePoint == U'\n')
+            visible += "\\n";
+        else if (codePoint == U'\r')
+            visible += "\\r";
+        else if (codePoint < 0x20 || codePoint == 0x7F)
+            escapeByte(visible, static_cast<unsigned char>(codePoint));
+        else
+            visible.append(text.substr(pos, length));
+        pos += length;
+    }
+    return visible;
+}

@@ -97,4 +97,32 @@ TEST(Right, CountsEachInvalidByteAsOneCharacter)
     EXPECT_EQ(Right(std::string("a\0b.exe", 7), 6), std::string("\0b.exe", 6));
 }
 
+TEST(TextChecks, Utf8ControlCharactersAndVisibleEscapes)
+{
+    struct Case {
+        std::string text;
+        bool validUtf8;
+        bool control;
+        std::string visible;
+    };
+    const Case cases[] = {
+        { "game.exe", true, false, "game.exe" },
+        { "", true, false, "" },
+        { "caf\xC3\xA9 \xE6\x97\xA5.exe", true, false, "caf\xC3\xA9 \xE6\x97\xA5.exe" },
+        { std::string("nu\0ll", 5), true, true, "nu\\0ll" },
+        { "c\x01z.exe", true, true, "c\\x01z.exe" },
+        { "a\tb\nc\rd\fe\x7F", true, true, "a\\tb\\nc\\rd\\x0Ce\\x7F" },
+        { "bad\xFF.exe", false, false, "bad\\xFF.exe" },
+        { "\xE6\x97", false, false, "\\xE6\\x97" }, // cut short
+        { "\xED\xA0\x80", false, false, "\\xED\\xA0\\x80" }, // an encoded surrogate
+        { "\xC0\xAF", false, false, "\\xC0\\xAF" }, // an overlong "/"
+        { "back\\slash", true, false, "back\\slash" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.validUtf8) << c.visible;
+        EXPECT_EQ(HasControlCharacter(c.text), c.control) << c.visible;
+        EXPECT_EQ(VisibleText(c.text), c.visible);
+    }
+}
+
 } // namespace
