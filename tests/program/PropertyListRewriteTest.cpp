@@ -52,6 +52,22 @@ INSTANTIATE_TEST_SUITE_P(Plists, RewriteExecutableElementsTest,
             "an element without .exe before its end tag", "<string>/exes/readme.txt</string>", "a.exe", std::nullopt },
         RewriteCase { "an empty text", "", "a.exe", std::nullopt }));
 
+// A stray opener with a run of 60 MB behind it before the real element: the
+// search walks the whole run once, which takes more steps than any fixed
+// limit small enough to stop a runaway pattern quickly, and must still go on
+// to the element that follows.
+TEST(RewriteExecutableElements, LongRunBeforeTheElementStillFindsIt)
+{
+    const std::string run = "<string>/exes/" + std::string(60'000'000, 'x') + "</string>\n";
+    const std::string plist = run + "<string>/exes/old.exe</string>\n";
+
+    const std::optional<std::string> rewritten = RewriteExecutableElements(plist, "new.exe");
+
+    ASSERT_TRUE(rewritten);
+    // Compared without printing: a failure would otherwise print 120 MB.
+    EXPECT_TRUE(*rewritten == run + "<string>/exes/new.exe</string>\n") << "the run or the element changed";
+}
+
 TEST(EscapeXmlText, EscapesOnlyAmpersandAndAngleBrackets)
 {
     EXPECT_EQ(EscapeXmlText("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d\"e'f");
