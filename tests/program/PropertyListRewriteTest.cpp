@@ -52,20 +52,26 @@ INSTANTIATE_TEST_SUITE_P(Plists, RewriteExecutableElementsTest,
             "an element without .exe before its end tag", "<string>/exes/readme.txt</string>", "a.exe", std::nullopt },
         RewriteCase { "an empty text", "", "a.exe", std::nullopt }));
 
-// A stray opener with a run of 60 MB behind it before the real element: the
-// search walks the whole run once, which takes more steps than any fixed
-// limit small enough to stop a runaway pattern quickly, and must still go on
-// to the element that follows.
+// A stray opener with a run of 52 MB behind it before the real element: the
+// search walks the whole run, one step per byte, which is more steps than a
+// fixed limit of 50 million (small enough to stop a runaway pattern quickly)
+// allows; it must still go on to the element that follows.
 TEST(RewriteExecutableElements, LongRunBeforeTheElementStillFindsIt)
 {
-    const std::string run = "<string>/exes/" + std::string(60'000'000, 'x') + "</string>\n";
-    const std::string plist = run + "<string>/exes/old.exe</string>\n";
+    const std::size_t runLength = 52'000'000;
+    const std::string opener = "<string>/exes/";
+    std::string plist = opener;
+    plist.append(runLength, 'x');
+    plist += "</string>\n<string>/exes/old.exe</string>\n";
+    const std::size_t elementStart = plist.size() - std::string("<string>/exes/old.exe</string>\n").size();
 
     const std::optional<std::string> rewritten = RewriteExecutableElements(plist, "new.exe");
 
+    // Compared in parts, without printing: a failure would otherwise print
+    // a hundred megabytes.
     ASSERT_TRUE(rewritten);
-    // Compared without printing: a failure would otherwise print 120 MB.
-    EXPECT_TRUE(*rewritten == run + "<string>/exes/new.exe</string>\n") << "the run or the element changed";
+    EXPECT_TRUE(rewritten->compare(0, elementStart, plist, 0, elementStart) == 0) << "the run changed";
+    EXPECT_EQ(rewritten->substr(elementStart), "<string>/exes/new.exe</string>\n");
 }
 
 TEST(EscapeXmlText, EscapesOnlyAmpersandAndAngleBrackets)
