@@ -1,6 +1,7 @@
 #include "framework/files/FolderItem.h"
 #include "framework/files/TextStreams.h"
 #include "framework/runtime/Exceptions.h"
+#include "framework/text/Text.h"
 #include "framework/ui/MsgBox.h"
 #include "windows/Window1.h"
 #include "wrapper/PropertyListRewrite.h"
@@ -21,6 +22,18 @@ void Window1::BevelButton2_Action(BevelButton&)
 {
     if (sentinelSelected()) {
         MsgBox("Select executable!");
+        return;
+    }
+
+    // The name goes into the property list as XML text, which can hold
+    // neither control characters nor bytes that are not UTF-8. Such a name
+    // is refused before the list is read, so the list stays as it was and
+    // the wrapper is not started on an element it could not read.
+    const std::string name = selectedExecutable();
+    if (!IsValidUtf8(name) || HasControlCharacter(name)) {
+        MsgBox("The name of the executable \u201C" + VisibleText(name)
+            + "\u201D holds control characters or bytes that are not UTF-8, which the wrapper's property list "
+              "cannot hold. Rename the file so that its name holds only printable characters.");
         return;
     }
 

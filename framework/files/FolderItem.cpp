@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -87,21 +88,24 @@ bool isExecutableFile(const std::string& path)
 }
 
 // The program a bundle starts: the one its property list names, else the
-// only executable file in Contents/MacOS. "" when there is none.
+// only executable file in Contents/MacOS. A named entry that exists is
+// chosen even when it cannot run, and a named one that is missing when there
+// is nothing else, so that the failure to start it names what is wrong with
+// the launcher the bundle asks for. "" when there is none.
 std::string bundleProgram(const std::string& bundle)
 {
     const std::string contents = joinPath(bundle, "Contents");
     const std::string macos = joinPath(contents, "MacOS");
     const std::string named = bundleExecutableName(contents);
-    if (fileops::isEntryName(named) && isExecutableFile(joinPath(macos, named)))
+    const bool hasName = fileops::isEntryName(named);
+    struct stat st;
+    if (hasName && stat(joinPath(macos, named).c_str(), &st) == 0)
         return joinPath(macos, named);
 
     DIR* dir = opendir(macos.c_str());
-    if (!dir)
-        return {};
     std::string only;
     int found = 0;
-    while (dirent* entry = readdir(dir)) {
+    while (dirent* entry = dir ? readdir(dir) : nullptr) {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
@@ -110,8 +114,57 @@ std::string bundleProgram(const std::string& bundle)
             ++found;
         }
     }
-    closedir(dir);
-    return found == 1 ? only : std::string();
+    if (dir)
+        closedir(dir);
+    if (found == 1)
+        return only;
+    return hasName ? joinPath(macos, named) : std::string();
+}
+
+// The interpreter that the "#!" line of a script names, or "" when the file
+// does not start with one. Like the kernel, only the first 256 bytes count.
+std::string scriptInterpreter(const std::string& path)
+{
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    char head[256];
+    const ssize_t n = fd.valid() ? read(fd.get(), head, sizeof head) : -1;
+    if (n < 2 || head[0] != '#' || head[1] != '!')
+        return {};
+    const std::string_view line(head + 2, static_cast<size_t>(n) - 2);
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return {};
+    const size_t end = line.find_first_of(" \t\n", start);
+    return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+// Why `program` could not be started, as the user can act on it. exec()
+// answers ENOENT also for a file that exists when what it needs to run
+// does not: the interpreter of its "#!" line, or the loader of a program.
+std::string launchFailureReason(const std::string& program, int error)
+{
+    struct stat st;
+    if (stat(program.c_str(), &st) != 0)
+        return errno == ENOENT ? "it does not exist" : fileops::errorText(errno);
+    const std::string interpreter = scriptInterpreter(program);
+    switch (error) {
+    case ENOENT:
+        if (interpreter.empty())
+            return "the program loader it needs is missing";
+        if (stat(interpreter.c_str(), &st) != 0)
+            return "its interpreter " + quoted(interpreter) + " is missing";
+        return "its interpreter " + quoted(interpreter) + " cannot start (what it needs is missing)";
+    case EACCES:
+        if (!isExecutableFile(program))
+            return "it is not executable";
+        if (!interpreter.empty() && !isExecutableFile(interpreter))
+            return "its interpreter " + quoted(interpreter) + " is not executable";
+        return "it may not be run here (" + fileops::errorText(error) + ")";
+    case ENOEXEC:
+        return "it is neither a program nor a script that starts with \u201C#!\u201D";
+    default:
+        return fileops::errorText(error);
+    }
 }
 
 } // namespace
@@ -372,8 +425,10 @@ void FolderItem::Launch(bool activate)
         const std::string program = bundleProgram(m_path);
         if (program.empty())
             throw IOException(what + ": it holds no program to start in \u201CContents/MacOS\u201D.", ENOEXEC);
+        // The launcher is named, not the bundle: it is what failed, and what
+        // the user has to mend.
         if (int error = fileops::spawnDetached(program, { program }, fileops::splitPath(program).first))
-            raise(what, error);
+            throw IOException(quoted(program) + " cannot start: " + launchFailureReason(program, error) + ".", error);
         return;
     }
 

@@ -16,8 +16,9 @@ class TextOutputStream;
 // and nothing partial becomes visible.
 //
 // Failures of copy, move, rename, delete and launch raise IOException with a
-// message that names the file and the reason; operations that yield an
-// object yield none where the Parts allow it.
+// message that names the file and the reason. Operations that yield an
+// object (a child, a stream, a picture) yield none when there is nothing to
+// give, and leave it to the caller to say what was missing.
 class FolderItem : public Object {
 public:
     explicit FolderItem(std::string absolutePath);

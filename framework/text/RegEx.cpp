@@ -6,18 +6,23 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace {
 
 // Limits that turn a runaway search into a failure instead of a hang. The
 // match limit bounds the work of one search (for JIT code it counts calls
-// of its internal functions, for the interpreter its backtracking steps):
-// an ordinary search of a large property list stays far below it, while a
-// pattern with nested repeats over a few dozen bytes exceeds it within a
-// second. The heap and depth limits bound the interpreter's memory when JIT
-// is not available.
-constexpr uint32_t kMatchLimit = 50'000'000;
+// of its internal functions, for the interpreter its backtracking steps).
+// A search that is linear in the text spends a few counts per byte: the
+// property list's element pattern spends one for each byte its lazy run
+// takes. So the limit is a base that a pattern with nested repeats over a
+// few dozen bytes exceeds within a second, plus an allowance per byte of
+// the text, so that a linear search completes however long the text is.
+// The heap and depth limits bound the interpreter's memory when JIT is not
+// available.
+constexpr uint64_t kMatchLimitBase = 50'000'000;
+constexpr uint64_t kMatchLimitPerByte = 16;
 constexpr uint32_t kDepthLimit = 10'000'000;
 constexpr uint32_t kHeapLimitKiB = 256 * 1024;
 
@@ -46,6 +51,15 @@ std::string errorText(int code)
     return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
+// The match limit for a search of `length` bytes. PCRE2 counts in 32 bits,
+// so the limit stops growing there: that still lets a linear pattern run
+// over some 268 MB, and the element pattern over 4 GB.
+uint32_t matchLimitFor(std::size_t length)
+{
+    const uint64_t limit = kMatchLimitBase + kMatchLimitPerByte * static_cast<uint64_t>(length);
+    return limit > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(limit);
+}
+
 } // namespace
 
 struct RegEx::Compiled {
@@ -70,6 +84,7 @@ struct RegEx::Compiled {
     // that an error is never taken for "no match".
     bool match(std::string_view target, std::size_t start, uint32_t options)
     {
+        pcre2_set_match_limit(matchContext, matchLimitFor(target.size()));
         const int rc = pcre2_match(code, subjectOf(target), target.size(), start, options, matchData, matchContext);
         if (rc == PCRE2_ERROR_NOMATCH)
             return false;
@@ -159,7 +174,6 @@ RegEx::Compiled& RegEx::compiled()
     next->matchContext = pcre2_match_context_create(nullptr);
     if (!next->matchData || !next->matchContext)
         throw RegExException("There is not enough memory for the regular expression \"" + m_searchPattern + "\".");
-    pcre2_set_match_limit(next->matchContext, kMatchLimit);
     pcre2_set_depth_limit(next->matchContext, kDepthLimit);
     pcre2_set_heap_limit(next->matchContext, kHeapLimitKiB);
     if (jit) {

@@ -4,6 +4,8 @@
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
+#include "program/SeenOnScreen.h"
+#include "program/StoredProperties.h"
 #include "windows/Window1.h"
 #include "windows/wname.h"
 #include "windows/wnameProperties.h"
@@ -14,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The widget that the Tab key moves the focus to from `from`.
-QWidget* nextTabStop(QWidget* from)
-{
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window()))
-            return w;
-    }
-    return nullptr;
-}
 
 class NamingWindowTest : public ProgramTest {
 protected:
@@ -36,85 +28,196 @@ protected:
     }
 };
 
-TEST_F(NamingWindowTest, EachPropertySetDecodesEntryByEntryToItsLastByte)
+TEST(NamingWindowSets, EachHoldsTheStoredEntriesToItsLastByte)
 {
-    const Ref<class wname> window = openNamingWindow();
-    ASSERT_TRUE(window);
-    struct Set {
+    using namespace StoredProperties;
+    const std::vector<PropertyEntry> window = {
+        { "Placement", I(3) },
+        { "Width", I(287) },
+        { "Height", I(102) },
+        { "MinWidth", I(64) },
+        { "MinHeight", I(64) },
+        { "MaxWidth", I(32000) },
+        { "MaxHeight", I(32000) },
+        { "Frame", I(8) },
+        { "Composite", B(false) },
+        { "HasBackColor", B(false) },
+        { "BackColor", C(0xFF, 0xFF, 0xFF) },
+        { "Title", S("SET NAME FOR EXE") },
+        { "Visible", B(true) },
+        { "FullScreen", B(false) },
+        { "MenuBarVisible", B(true) },
+        { "CloseButton", B(true) },
+        { "Resizeable", B(true) },
+        { "LiveResize", B(true) },
+        { "MaximizeButton", B(false) },
+        { "MinimizeButton", B(true) },
+        { "MacProcID", I(0) },
+    };
+    const std::vector<PropertyEntry> dataname = {
+        { "Name", S("dataname") },
+        { "Index", I(Single) },
+        { "Left", I(16) },
+        { "Top", I(40) },
+        { "Width", I(251) },
+        { "Height", I(22) },
+        { "LockLeft", B(true) },
+        { "LockTop", B(true) },
+        { "LockRight", B(false) },
+        { "LockBottom", B(false) },
+        { "TabPanelIndex", I(0) },
+        { "TabIndex", I(0) },
+        { "TabStop", B(true) },
+        { "Border", B(true) },
+        { "Password", B(false) },
+        { "UseFocusRing", B(true) },
+        { "TextColor", C(0, 0, 0) },
+        { "BackColor", C(0xFF, 0xFF, 0xFF) },
+        { "Enabled", B(true) },
+        { "Format", S("") },
+        { "Visible", B(true) },
+        { "HelpTag", S("") },
+        { "AutoDeactivate", B(true) },
+        { "TextFont", S("System") },
+        { "Bold", B(false) },
+        { "Italic", B(false) },
+        { "Underline", B(false) },
+        { "CueText", S("") },
+        { "Text", S("") },
+        { "Mask", S("") },
+        { "ReadOnly", B(false) },
+        { "LimitText", I(0) },
+        { "AcceptTabs", B(false) },
+        { "Alignment", I(0) },
+        { "AutomaticallyCheckSpelling", B(false) },
+        { "DataSource", S("") },
+        { "DataField", S("") },
+    };
+    // The two buttons store the same entries in the same order.
+    const struct {
         const char* name;
-        const std::string& bytes;
-        const Object& receiver;
-        std::size_t entries;
-        std::size_t size;
+        PropertyValue pushButton1, pushButton2;
+    } buttons[] = {
+        { "Name", S("PushButton1"), S("PushButton2") },
+        { "Index", I(Single), I(Single) },
+        { "Left", I(149), I(58) },
+        { "Top", I(71), I(71) },
+        { "Width", I(80), I(80) },
+        { "Height", I(20), I(20) },
+        { "LockLeft", B(true), B(true) },
+        { "LockTop", B(true), B(true) },
+        { "LockRight", B(false), B(false) },
+        { "LockBottom", B(false), B(false) },
+        { "TabPanelIndex", I(0), I(0) },
+        { "TabIndex", I(1), I(2) },
+        { "TabStop", B(true), B(true) },
+        { "Caption", S("Do it"), S("Cancel") },
+        { "Default", B(false), B(false) },
+        { "Cancel", B(false), B(false) },
+        { "Enabled", B(true), B(true) },
+        { "Visible", B(true), B(true) },
+        { "HelpTag", S(""), S("") },
+        { "AutoDeactivate", B(true), B(true) },
+        { "ButtonStyle", I(0), I(0) },
+        { "TextFont", S("System"), S("System") },
+        { "Bold", B(false), B(false) },
+        { "Italic", B(false), B(false) },
+        { "Underline", B(false), B(false) },
+        { "InitialParent", S(""), S("") },
     };
-    const std::vector<Set> sets = {
-        { "window", wnameProperties::windowSet(), *window, 21, 283 },
-        { "dataname", wnameProperties::controlSets()[0], *window->dataname(), 37, 443 },
-        { "PushButton1", wnameProperties::controlSets()[1], *window->PushButton1(), 26, 308 },
-        { "PushButton2", wnameProperties::controlSets()[2], *window->PushButton2(), 26, 309 },
-        { "Label1", wnameProperties::controlSets()[3], *window->Label1(), 29, 375 },
-    };
-    for (const Set& set : sets) {
-        SCOPED_TRACE(set.name);
-        EXPECT_EQ(set.bytes.size(), set.size);
-        const std::vector<PropertyEntry> decoded = DecodePropertySet(set.bytes, *set.receiver.propertyTable());
-        EXPECT_EQ(decoded.size(), set.entries);
-        EXPECT_EQ(EncodePropertySet(decoded), set.bytes);
+    std::vector<PropertyEntry> pushButton1, pushButton2;
+    for (const auto& row : buttons) {
+        pushButton1.push_back({ row.name, row.pushButton1 });
+        pushButton2.push_back({ row.name, row.pushButton2 });
     }
-    // An empty text is four zero bytes; a single control's Index is 80 00 00 00.
-    EXPECT_NE(wnameProperties::controlSets()[0].find(std::string("HelpTag \0\0\0\0", 12)), std::string::npos);
-    EXPECT_NE(wnameProperties::controlSets()[3].find(std::string("Index \x80\0\0\0", 10)), std::string::npos);
+    const std::vector<PropertyEntry> label1 = {
+        { "Name", S("Label1") },
+        { "Index", I(Single) },
+        { "Left", I(16) },
+        { "Top", I(13) },
+        { "Width", I(251) },
+        { "Height", I(20) },
+        { "LockLeft", B(true) },
+        { "LockTop", B(true) },
+        { "LockRight", B(false) },
+        { "LockBottom", B(false) },
+        { "TabPanelIndex", I(0) },
+        { "TabIndex", I(3) },
+        { "Text", S("Set a name for this executable") },
+        { "TextAlign", I(1) },
+        { "TextColor", C(0, 0, 0) },
+        { "Multiline", B(false) },
+        { "Enabled", B(true) },
+        { "Visible", B(true) },
+        { "Selectable", B(false) },
+        { "Transparent", B(false) },
+        { "HelpTag", S("") },
+        { "AutoDeactivate", B(true) },
+        { "TextFont", S("System") },
+        { "Bold", B(false) },
+        { "Italic", B(false) },
+        { "Underline", B(false) },
+        { "DataSource", S("") },
+        { "DataField", S("") },
+        { "InitialParent", S("") },
+    };
+
+    const auto& sets = wnameProperties::controlSets();
+    ASSERT_EQ(sets.size(), 4u);
+    const StoredSet stored[] = {
+        { "window", wnameProperties::windowSet(), wname::Lookup(), 283, window },
+        { "dataname", sets[0], TextField::Lookup(), 443, dataname },
+        { "PushButton1", sets[1], PushButton::Lookup(), 308, pushButton1 },
+        { "PushButton2", sets[2], PushButton::Lookup(), 309, pushButton2 },
+        { "Label1", sets[3], Label::Lookup(), 375, label1 },
+    };
+    const std::size_t counts[] = { 21, 37, 26, 26, 29 };
+    for (std::size_t i = 0; i < std::size(stored); ++i) {
+        EXPECT_EQ(stored[i].entries.size(), counts[i]) << stored[i].name;
+        expectStoredSet(stored[i]);
+    }
 }
 
-TEST_F(NamingWindowTest, ShowsItsTitleSizeLabelFieldAndButtons)
+// The window as a user meets it: every value below is what the stored sets
+// make of the window on screen.
+TEST_F(NamingWindowTest, ShowsItsStoredLook)
 {
+    using namespace SeenOnScreen;
     const Ref<class wname> window = openNamingWindow();
     ASSERT_TRUE(window);
 
-    EXPECT_EQ(window->Title(), "SET NAME FOR EXE");
-    EXPECT_EQ(window->Width(), 287);
-    EXPECT_EQ(window->Height(), 102);
-    EXPECT_EQ(window->MinWidth(), 64);
-    EXPECT_EQ(window->MaxHeight(), 32000);
-    EXPECT_TRUE(window->Resizeable());
-    EXPECT_FALSE(window->MaximizeButton());
-    EXPECT_EQ(window->Frame(), 8);
+    expectWindow(*window,
+        SeenWindow {
+            .title = "SET NAME FOR EXE",
+            .dialog = true,
+            .content = QSize(287, 102),
+            .minimum = QSize(64, 64),
+            .maximum = QSize(32000, 32000),
+            .closeButton = true,
+            .minimizeButton = true,
+            .maximizeButton = false,
+            .ownBackground = false,
+        });
+    // Centred over the main window, the frontmost one when it was made.
+    expectCentred(*window, mainWindow()->widget()->frameGeometry());
     EXPECT_FALSE(window->Backdrop());
-    EXPECT_TRUE(window->widget()->isVisible());
 
-    EXPECT_EQ(window->Label1()->Text(), "Set a name for this executable");
-    EXPECT_EQ(window->dataname()->Text(), "");
-    EXPECT_EQ(window->PushButton1()->Caption(), "Do it");
-    EXPECT_EQ(window->PushButton2()->Caption(), "Cancel");
-    EXPECT_FALSE(window->PushButton1()->Default());
-    EXPECT_FALSE(window->PushButton2()->Cancel());
-
-    struct Placed {
-        const char* name;
-        Ref<RectControl> control;
-        int left, top, width, height, tabIndex;
-    };
-    const std::vector<Placed> placed = {
-        { "Label1", window->Label1(), 16, 13, 251, 20, 3 },
-        { "dataname", window->dataname(), 16, 40, 251, 22, 0 },
-        { "PushButton2", window->PushButton2(), 58, 71, 80, 20, 2 },
-        { "PushButton1", window->PushButton1(), 149, 71, 80, 20, 1 },
-    };
-    for (const Placed& p : placed) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(p.control->Name(), p.name);
-        EXPECT_EQ(p.control->Index(), INT32_MIN);
-        EXPECT_EQ(p.control->widget()->geometry(), QRect(p.left, p.top, p.width, p.height));
-        EXPECT_EQ(p.control->TabIndex(), p.tabIndex);
-        EXPECT_TRUE(p.control->LockLeft() && p.control->LockTop());
-        EXPECT_FALSE(p.control->LockRight() || p.control->LockBottom());
+    expectControls(*window,
+        {
+            { "dataname", QRect(16, 40, 251, 22), "", false, Qt::AlignLeft, true, true },
+            { "PushButton1", QRect(149, 71, 80, 20), "Do it", false, Qt::AlignHCenter, true, true },
+            { "PushButton2", QRect(58, 71, 80, 20), "Cancel", false, Qt::AlignHCenter, true, true },
+            { "Label1", QRect(16, 13, 251, 20), "Set a name for this executable", false, Qt::AlignHCenter, true, true },
+        });
+    // Neither button answers Return or Escape on its own.
+    for (const Ref<PushButton>& button : { window->PushButton1(), window->PushButton2() }) {
+        auto* widget = qobject_cast<QPushButton*>(button->widget());
+        ASSERT_TRUE(widget);
+        EXPECT_FALSE(widget->isDefault() || widget->autoDefault()) << button->Caption();
     }
-
-    // Keyboard focus goes from the field to "Do it" to "Cancel".
-    QWidget* field = window->dataname()->widget();
-    QWidget* doIt = window->PushButton1()->widget();
-    EXPECT_EQ(nextTabStop(field), doIt);
-    EXPECT_EQ(nextTabStop(doIt), window->PushButton2()->widget());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(window->dataname()->widget())->isReadOnly());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->dataname()->widget())->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(tabOrder(*window), (std::vector<std::string> { "dataname", "PushButton1", "PushButton2" }));
 }
 
 TEST_F(NamingWindowTest, ResizingMovesNoControl)

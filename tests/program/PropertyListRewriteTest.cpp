@@ -52,6 +52,28 @@ INSTANTIATE_TEST_SUITE_P(Plists, RewriteExecutableElementsTest,
             "an element without .exe before its end tag", "<string>/exes/readme.txt</string>", "a.exe", std::nullopt },
         RewriteCase { "an empty text", "", "a.exe", std::nullopt }));
 
+// A stray opener with a run of 52 MB behind it before the real element: the
+// search walks the whole run, one step per byte, which is more steps than a
+// fixed limit of 50 million (small enough to stop a runaway pattern quickly)
+// allows; it must still go on to the element that follows.
+TEST(RewriteExecutableElements, LongRunBeforeTheElementStillFindsIt)
+{
+    const std::size_t runLength = 52'000'000;
+    const std::string opener = "<string>/exes/";
+    std::string plist = opener;
+    plist.append(runLength, 'x');
+    plist += "</string>\n<string>/exes/old.exe</string>\n";
+    const std::size_t elementStart = plist.size() - std::string("<string>/exes/old.exe</string>\n").size();
+
+    const std::optional<std::string> rewritten = RewriteExecutableElements(plist, "new.exe");
+
+    // Compared in parts, without printing: a failure would otherwise print
+    // a hundred megabytes.
+    ASSERT_TRUE(rewritten);
+    EXPECT_TRUE(rewritten->compare(0, elementStart, plist, 0, elementStart) == 0) << "the run changed";
+    EXPECT_EQ(rewritten->substr(elementStart), "<string>/exes/new.exe</string>\n");
+}
+
 TEST(EscapeXmlText, EscapesOnlyAmpersandAndAngleBrackets)
 {
     EXPECT_EQ(EscapeXmlText("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d\"e'f");

@@ -104,6 +104,56 @@ TEST_F(RunTest, KeepsLineEndsAndTheMissingFinalLineEnd)
     EXPECT_EQ(waitForLaunchRecord(), "launched new.exe\n");
 }
 
+// A name that XML text cannot hold is refused before the list is read: the
+// list keeps every byte and its time, the wrapper is not started, and the
+// message shows the whole name, with its odd bytes made visible.
+TEST_F(RunTest, NamesThatAPropertyListCannotHoldAreRefused)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        { "c\x01z.exe", "c\\x01z.exe" },
+        { "form\ffeed.exe", "form\\x0Cfeed.exe" },
+        { "tab\there.exe", "tab\\there.exe" },
+        { "two\nlines.exe", "two\\nlines.exe" },
+        { "del\x7F.exe", "del\\x7F.exe" },
+        { "latin1 caf\xE9.exe", "latin1 caf\\xE9.exe" },
+        { "cut \xC3.exe", "cut \\xC3.exe" },
+    };
+    for (const auto& c : cases)
+        addExecutable(c.name);
+    addExecutable("caf\xC3\xA9 \xE2\x80\x94 ok.exe");
+    startProgram();
+    const std::string before = ReadFile(plistPath());
+    const timespec modified = ModificationTime(plistPath());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        clearMessages();
+        mainWindow()->plistcode = "earlier text";
+        select(c.name);
+
+        pressRun();
+
+        EXPECT_EQ(messages(),
+            std::vector<std::string> { "The name of the executable \u201C" + c.shown
+                + "\u201D holds control characters or bytes that are not UTF-8, which the wrapper's property list "
+                  "cannot hold. Rename the file so that its name holds only printable characters." });
+        EXPECT_EQ(ReadFile(plistPath()), before);
+        EXPECT_TRUE(SameTime(ModificationTime(plistPath()), modified));
+        EXPECT_EQ(mainWindow()->plistcode, "earlier text");
+    }
+    EXPECT_EQ(launchRecordAfterAWhile(), "");
+
+    // Any other character is welcome, however far from ASCII.
+    clearMessages();
+    select("caf\xC3\xA9 \xE2\x80\x94 ok.exe");
+    pressRun();
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+    EXPECT_EQ(waitForLaunchRecord(), "launched caf\xC3\xA9 \xE2\x80\x94 ok.exe\n");
+}
+
 TEST_F(RunTest, NamesWithReplacementSyntaxAndMarkupStandLiterally)
 {
     writePlist(Plist("old.exe"));
@@ -151,6 +201,24 @@ TEST_F(RunTest, PropertyListThatCannotBeWrittenStaysAndTheWrapperIsNotOpened)
     // No temporary file is left beside the property list.
     EXPECT_EQ(
         folderNames(wrapperPath() + "/Contents"), (std::vector<std::string> { "MacOS", "Resources", "info.plist" }));
+}
+
+// The list is already rewritten when the launcher fails; the message blames
+// the launcher's missing interpreter, not the wrapper.
+TEST_F(RunTest, LauncherWhoseInterpreterIsMissingIsNamed)
+{
+    addExecutable("game.exe");
+    startProgram();
+    select("game.exe");
+    WriteFile(launcherPath(), "#!/nonexistent/sh\n");
+    ASSERT_EQ(chmod(launcherPath().c_str(), 0755), 0);
+
+    pressRun();
+
+    EXPECT_EQ(messages(),
+        std::vector<std::string> { "\u201C" + launcherPath()
+            + "\u201D cannot start: its interpreter \u201C/nonexistent/sh\u201D is missing." });
+    EXPECT_NE(ReadFile(plistPath()).find("<string>/exes/game.exe</string>"), std::string::npos);
 }
 
 TEST_F(RunTest, MissingWrapperWritesAndOpensNothing) { expectRunStopsBeforeWriting(wrapperPath()); }

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -393,6 +394,63 @@ TEST_F(LaunchTest, NothingToStartRaises)
     writeLauncher(macos + "/two", tmp.file("two"));
     EXPECT_THROW(FolderItem::FromPath(tmp.file("Empty.app"))->Launch(true), IOException);
     EXPECT_THROW(FolderItem::FromPath(tmp.file("Missing.app"))->Launch(true), IOException);
+}
+
+// A launcher that cannot start is named in the failure, with the reason the
+// user has to mend: not the bundle, which is fine.
+TEST_F(LaunchTest, LauncherThatCannotStartIsNamedWithTheReason)
+{
+    const std::string loneMode = tmp.file("not-a-program");
+    WriteFile(loneMode, "plain text\n");
+    std::string elfWithoutLoader;
+    {
+        // A real program whose loader path points nowhere: the kernel then
+        // answers exactly as for a script without its interpreter.
+        std::string program = ReadFile("/bin/true");
+        const std::string loader = "/lib64/ld-linux-x86-64.so.2";
+        if (const size_t at = program.find(loader); at != std::string::npos) {
+            program[at + loader.size() - 1] = '9';
+            elfWithoutLoader = program;
+        }
+    }
+    const struct {
+        const char* title;
+        std::optional<std::string> content;
+        mode_t mode;
+        std::string reason;
+    } cases[] = {
+        { "interpreter missing", "#!/nonexistent/sh\necho hi\n", 0755,
+            "its interpreter \u201C/nonexistent/sh\u201D is missing" },
+        { "interpreter missing, with a blank and an argument", "#! /nonexistent/bash -e\n", 0755,
+            "its interpreter \u201C/nonexistent/bash\u201D is missing" },
+        { "interpreter not executable", "#!" + loneMode + "\n", 0755,
+            "its interpreter \u201C" + loneMode + "\u201D is not executable" },
+        { "launcher not executable", "#!/bin/sh\n", 0644, "it is not executable" },
+        { "launcher missing", std::nullopt, 0, "it does not exist" },
+        { "neither a program nor a script", "MZ\x90\0 not for this system", 0755,
+            "it is neither a program nor a script that starts with \u201C#!\u201D" },
+        { "program loader missing", elfWithoutLoader, 0755, "the program loader it needs is missing" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.content && c.content->empty())
+            continue; // No program to spoil on this system.
+        const std::string bundle = tmp.file(std::string(c.title) + ".app");
+        fs::create_directories(bundle + "/Contents/MacOS");
+        WriteFile(bundle + "/Contents/info.plist",
+            "<plist><dict><key>CFBundleExecutable</key><string>launcher</string></dict></plist>");
+        const std::string launcher = bundle + "/Contents/MacOS/launcher";
+        if (c.content) {
+            WriteFile(launcher, *c.content);
+            chmod(launcher.c_str(), c.mode);
+        }
+        try {
+            FolderItem::FromPath(bundle)->Launch(true);
+            ADD_FAILURE() << "the launcher was started";
+        } catch (const IOException& failure) {
+            EXPECT_EQ(std::string(failure.what()), "\u201C" + launcher + "\u201D cannot start: " + c.reason + ".");
+        }
+    }
 }
 
 // Anything but a bundle goes to the desktop's opener, found in $PATH; a
