@@ -69,8 +69,8 @@ void Window1::BevelButton1_Open(BevelButton& sender)
 }
 
 // A drop copies the first file into the drive folder and asks for its name.
-// The naming window does not hold up the main window, so a second drop while
-// it is open copies that file too and the import goes on with the second.
+// The naming window is a sheet of the main window, which takes no further
+// drop until it closes, so one import runs at a time.
 void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 {
     if (!item.FolderItemAvailable())

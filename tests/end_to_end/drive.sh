@@ -7,6 +7,7 @@
 #   1. the main window appears; its screenshot matches its size;
 #   2. a real XDND drag of a .exe from a separate program onto the drop target
 #      opens the naming window, found by its title; its screenshot matches;
+#      a second drag onto the main window is refused while it is open;
 #   3. a name is typed and "Do it" clicked: the file lands in drive_c/exes;
 #   4. the new row is chosen in the popup and "Run!" clicked: the property list
 #      is rewritten byte for byte and the wrapper's launcher runs;
@@ -268,8 +269,8 @@ wait_for "the drag source's window" source_shown
 xdotool windowmove --sync "$source_window" 40 40
 read -r src_x src_y src_w src_h < <(window_geometry "$source_window")
 # The drop target's centre: (21, 25) + (161 x 63) / 2 in content coordinates.
-drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) \
-    $((main_x + 21 + 161 / 2)) $((main_y + main_h - 238 + 25 + 63 / 2))
+drop_target=($((main_x + 21 + 161 / 2)) $((main_y + main_h - 238 + 25 + 63 / 2)))
+drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) "${drop_target[@]}"
 naming_shown() { naming=$(window_titled "SET NAME FOR EXE"); }
 wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
 [ -f "$drive/game.exe" ] || fail "the dropped file was not copied into drive_c"
@@ -278,6 +279,19 @@ read -r naming_x naming_y naming_w naming_h < <(window_geometry "$naming")
 echo "   naming window $naming at $naming_x,$naming_y: $naming_w x $naming_h"
 ((naming_w == 287 && naming_h == 102)) || fail "naming window is $naming_w x $naming_h, not 287 x 102"
 screenshot "$naming" "$artifacts/naming-window.png" 287 102
+
+step "a second drag onto the main window while the naming window is open is refused"
+# The naming window is moved off the drop target first, so that the drag
+# really ends over the main window.
+xdotool windowmove --sync "$naming" 600 450
+read -r naming_x naming_y naming_w naming_h < <(window_geometry "$naming")
+drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) "${drop_target[@]}"
+second_drag_ended() { [ "$(grep -c '^drag ended' "$work/drag-source.log")" = 2 ]; }
+wait_for "the second drag to end" second_drag_ended
+[ "$(tail -n 1 "$work/drag-source.log")" = "drag ended with action 0" ] ||
+    fail "the blocked main window took the drop: $(tail -n 1 "$work/drag-source.log")"
+[ "$(ls "$drive")" = "$(printf 'exes\ngame.exe')" ] || fail "the refused drop changed drive_c: $(ls "$drive")"
+[ "$(window_titled "SET NAME FOR EXE")" = "$naming" ] || fail "the naming window changed"
 
 step "type a name and press \"Do it\""
 click_in "$naming" $((16 + 251 / 2)) $((40 + 22 / 2))

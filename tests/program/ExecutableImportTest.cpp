@@ -210,25 +210,6 @@ TEST_F(ImportTest, CancelWithTheCopyAlreadyGone)
     EXPECT_EQ(selectedRow(), "Select executable");
 }
 
-TEST_F(ImportTest, SecondDropWhileNamingGoesOnWithTheSecondFile)
-{
-    startProgram();
-    ASSERT_TRUE(drop({ outsideFile("first.exe", "first") }));
-    const Ref<class wname> window = namingWindow();
-    typeName("chosen");
-
-    ASSERT_TRUE(drop({ outsideFile("second.exe", "second") }));
-    EXPECT_EQ(namingWindow(), window);
-    EXPECT_EQ(namingWindow()->dataname()->Text(), "chosen");
-    EXPECT_EQ(mainWindow()->filecopy, "second.exe");
-
-    pressDoIt();
-
-    EXPECT_EQ(ReadFile(exesPath() + "/chosen.exe"), "second");
-    EXPECT_EQ(ReadFile(drivePath() + "/first.exe"), "first");
-    EXPECT_EQ(rows(), (Names { "Select executable", "chosen.exe" }));
-}
-
 TEST_F(ImportTest, CloseBoxLeavesTheCopyAndTheNextDropGetsAFreshWindow)
 {
     startProgram();
