@@ -153,8 +153,7 @@ void Window1::Mainthread()
     const Ref<FolderItem> copy
         = Present(DriveFolder()->Child(filecopy), "the copy " + quoted(filecopy) + " in the drive folder");
     if (copy->Exists()) {
-        // The copy's name on disk: the dropped file's until the rename, the
-        // new one after it.
+        // The copy's name on disk: filecopy until the rename, newname after.
         const auto current = [this] { return newname.empty() ? filecopy : newname; };
         const auto refused = [&](const RuntimeException& failure) {
             std::string message = FailureMessage(failure) + " Nothing was imported.";
