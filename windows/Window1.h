@@ -63,6 +63,9 @@ public:
 
     // Renames the dropped copy and moves it into the executables folder.
     void Mainthread();
+    // Ends an import that did not finish: removes its copy from the drive
+    // folder and empties filecopy.
+    void abandonImport();
     // Refills the executable list from the executables folder.
     void Checkforexes();
 

@@ -25,6 +25,10 @@ public:
 
     void PushButton1_Action(PushButton& sender);
     void PushButton2_Action(PushButton& sender);
+
+protected:
+    // Ends an import that the window leaves unfinished.
+    void Event_Close() override;
 };
 
 // The open naming window, made when none is open. Inside members of wname

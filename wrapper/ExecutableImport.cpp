@@ -1,9 +1,11 @@
 #include "app/FileTypes1.h"
 #include "framework/files/FolderItem.h"
+#include "framework/runtime/ClassRecord.h"
 #include "framework/runtime/Exceptions.h"
 #include "framework/text/Text.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/DragItem.h"
+#include "framework/ui/Failure.h"
 #include "framework/ui/MsgBox.h"
 #include "framework/ui/TextField.h"
 #include "windows/Window1.h"
@@ -11,7 +13,10 @@
 #include "wrapper/WrapperLocations.h"
 
 #include <cerrno>
+#include <climits>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,62 @@ std::string CopyUnderFreeName(const Ref<FolderItem>& source, const Ref<FolderIte
         EEXIST);
 }
 
+// The longest file name, in bytes, that the folder's file system takes.
+long LongestName(const Ref<FolderItem>& folder)
+{
+    errno = 0;
+    const long longest = ::pathconf(folder->NativePath().c_str(), _PC_NAME_MAX);
+    if (longest > 0)
+        return longest;
+    // No limit at all (errno untouched), or none that could be read.
+    return errno == 0 ? LONG_MAX : NAME_MAX;
+}
+
+// Why the typed text cannot become the file name "<text>.exe" in the
+// executables folder, as a message that says what to do; "" when it can.
+// The name is shown with its control characters as visible escapes, so that
+// a pasted NUL never cuts the message short.
+std::string NameRefusal(const std::string& text, const Ref<FolderItem>& exes)
+{
+    const std::string fileName = text + ".exe";
+    const std::string shown = quoted(VisibleText(text));
+    if (!IsValidUtf8(text))
+        return "The name " + shown
+            + " holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep text in its "
+              "property list. Please type the name again.";
+    if (text.find('/') != std::string::npos)
+        return "The name " + shown
+            + " holds a \u201C/\u201D, which no file name can hold. Please choose a name without it.";
+    if (HasControlCharacter(text))
+        return "The name " + shown
+            + " holds a control character (shown as a \\ escape), which the wrapper cannot keep in its property "
+              "list. Please type the name again without it.";
+    if (const long longest = LongestName(exes); fileName.size() > static_cast<unsigned long>(longest))
+        return "The name " + shown + " is too long: with \u201C.exe\u201D added it takes "
+            + std::to_string(fileName.size()) + " bytes, and the executables folder takes at most "
+            + std::to_string(longest) + ". Please choose a shorter name.";
+    // The folder tells letter case apart, and a link that leads nowhere is
+    // an entry all the same: Exists looks at the entry itself.
+    if (Present(exes->Child(fileName), "the executables folder")->Exists())
+        return "An executable named " + quoted(VisibleText(fileName))
+            + " is already in the wrapper. Please choose another name.";
+    return std::string();
+}
+
+// Removes this import's copy from the drive folder. Yields "" once it is
+// gone (or was gone already), else the sentence that says why it stays.
+std::string DiscardCopy(const std::string& name)
+{
+    if (name.empty())
+        return std::string();
+    try {
+        Present(DriveFolder()->Child(name), "the copy " + quoted(name) + " in the drive folder")->Delete();
+        return std::string();
+    } catch (const RuntimeException& failure) {
+        return FailureMessage(failure);
+    }
+}
+
 } // namespace
 
 // The drop target takes only files of the type Wexe; the framework checks
@@ -69,8 +130,8 @@ void Window1::BevelButton1_Open(BevelButton& sender)
 }
 
 // A drop copies the first file into the drive folder and asks for its name.
-// The naming window does not hold up the main window, so a second drop while
-// it is open copies that file too and the import goes on with the second.
+// The naming window is a sheet of the main window, which takes no further
+// drop until it closes, so one import runs at a time.
 void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 {
     if (!item.FolderItemAvailable())
@@ -83,19 +144,42 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 }
 
 // Renames the copy to the typed name and moves it into the executables
-// folder. Neither step ever replaces a file: when one is refused the failure
-// says why and the import stops there, with the copy still in the drive
-// folder under the name it had reached.
+// folder. Neither step ever replaces a file. "Do it" has checked the name,
+// but a step can still be refused (a full disk, a name taken meanwhile, a
+// folder gone); the import then ends there, and its copy goes with it, so no
+// unlisted file stays behind in the drive folder.
 void Window1::Mainthread()
 {
     const Ref<FolderItem> copy
         = Present(DriveFolder()->Child(filecopy), "the copy " + quoted(filecopy) + " in the drive folder");
     if (copy->Exists()) {
-        copy->setName(exename + ".exe");
-        newname = copy->Name();
-        const Ref<FolderItem> renamed
-            = Present(DriveFolder()->Child(newname), "the renamed copy " + quoted(newname) + " in the drive folder");
-        renamed->MoveFileTo(ExecutablesFolder());
+        // The copy's name on disk: filecopy until the rename, newname after.
+        const auto current = [this] { return newname.empty() ? filecopy : newname; };
+        const auto refused = [&](const RuntimeException& failure) {
+            std::string message = FailureMessage(failure) + " Nothing was imported.";
+            if (const std::string stays = DiscardCopy(current()); !stays.empty())
+                message += " " + stays;
+            MsgBox(message);
+        };
+        try {
+            copy->setName(exename + ".exe");
+            newname = copy->Name();
+            const Ref<FolderItem> renamed = Present(
+                DriveFolder()->Child(newname), "the renamed copy " + quoted(newname) + " in the drive folder");
+            renamed->MoveFileTo(ExecutablesFolder());
+        } catch (const IOException& failure) {
+            refused(failure);
+        } catch (const NilObjectException& failure) {
+            refused(failure);
+        } catch (...) {
+            // Any other end (the user stopping a long move, say) takes the
+            // copy away too, and says what it has to say where it is caught.
+            DiscardCopy(current());
+            exename.clear();
+            filecopy.clear();
+            newname.clear();
+            throw;
+        }
     } else {
         MsgBox("Error when applying new name");
     }
@@ -106,8 +190,20 @@ void Window1::Mainthread()
     Checkforexes();
 }
 
-// "Do it": the typed text is the name, exactly as typed; only an empty text
-// and a single blank are refused.
+// Ends an import that did not finish: its copy leaves the drive folder and
+// is forgotten. Only the copy this import made is named by filecopy, so no
+// other entry of the drive folder is ever touched.
+void Window1::abandonImport()
+{
+    const std::string copy = filecopy;
+    filecopy.clear();
+    if (const std::string stays = DiscardCopy(copy); !stays.empty())
+        MsgBox(stays);
+}
+
+// "Do it": the typed text is the name, exactly as typed. It is checked
+// before the window closes, so a name that cannot be used is refused with
+// the reason and stays in the field to be corrected.
 void wname::PushButton1_Action(PushButton&)
 {
     const std::string text = Present(dataname(), "the name field")->Text();
@@ -115,17 +211,33 @@ void wname::PushButton1_Action(PushButton&)
         MsgBox("Please set a new name for the executable.");
         return;
     }
+    if (const std::string refusal = NameRefusal(text, ExecutablesFolder()); !refusal.empty()) {
+        MsgBox(refusal);
+        return;
+    }
 
+    // A set exename tells the Close event that the import goes on.
     Present(::Window1(), "the main window")->exename = text;
     Present(::wname(), "the naming window")->Close();
     Present(::Window1(), "the main window")->Mainthread();
 }
 
-// "Cancel": the window goes first, then the copy; the list keeps its rows.
+// "Cancel": the window goes first, and its Close event takes the copy with
+// it; the list keeps its rows.
 void wname::PushButton2_Action(PushButton&)
 {
     Present(::wname(), "the naming window")->Close();
-    const std::string filecopy = Present(::Window1(), "the main window")->filecopy;
-    Present(DriveFolder()->Child(filecopy), "the copy " + quoted(filecopy) + " in the drive folder")->Delete();
     Present(::Window1(), "the main window")->selectSentinel();
+}
+
+// The naming window closes after an accepted "Do it" (exename is set then,
+// and Mainthread finishes the import), or else unfinished: by "Cancel", by
+// its close box, or because the program quits. An unfinished import leaves
+// no copy behind. The main window is looked up, never made: while quitting
+// it may be gone already.
+void wname::Event_Close()
+{
+    const Ref<class Window1> main = RuntimeCheckCast<class Window1>(GetImplicitWindow("Window1.Window1"));
+    if (main && main->exename.empty())
+        main->abandonImport();
 }

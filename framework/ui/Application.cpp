@@ -70,6 +70,7 @@ void RuntimeInit(int& argc, char** argv)
     // The program ends through Quit (closing the main window calls it), not
     // when Qt sees the last window go.
     QApplication::setQuitOnLastWindowClosed(false);
+    ui_detail::installMenuShortcutCarrier();
 }
 
 void RunFrameworkInitialization(void (*startup)())

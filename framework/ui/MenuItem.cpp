@@ -81,6 +81,8 @@ Ref<MenuItem> MenuItem::Lookup(std::string_view name) const
     return nullptr;
 }
 
+bool MenuItem::isStandardEditItem(std::string_view name) { return editActionFor(name) != EditAction::None; }
+
 bool MenuItem::standardEditItemEnabled(std::string_view name)
 {
     const EditAction action = editActionFor(name);

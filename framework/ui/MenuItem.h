@@ -50,6 +50,8 @@ public:
     // focused text field and can act only when it can take them; every other
     // item always can.
     static bool standardEditItemEnabled(std::string_view name);
+    // Whether the name is one of the standard edit items above.
+    static bool isStandardEditItem(std::string_view name);
 
 private:
     std::string m_name;

@@ -48,6 +48,10 @@ void releaseOpenWindows();
 // ours, else the newest open window other than `except`.
 Ref<Window> frontmostWindow(const Window* except);
 
+// Makes the application's menu shortcuts work in every top-level window
+// shown from now on (see Window.cpp). Installed once per application.
+void installMenuShortcutCarrier();
+
 // Whether Quit was called since the runtime started (or was reset).
 bool quitRequested();
 

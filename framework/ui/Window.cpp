@@ -9,6 +9,7 @@
 #include "framework/ui/RectControl.h"
 #include "framework/ui/Ui_p.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -240,13 +241,19 @@ void Window::Constructor()
 
     m_widgets->top->setWindowTitle(toQString(m_title));
     if (m_frame == 8) {
-        // A small dialog window that belongs to the window the user worked
-        // in last; it is not modal, so that window stays usable.
+        // A sheet: a small dialog that belongs to the window the user worked
+        // in last and is modal to that window alone, so the owner takes no
+        // click, key or drop until it closes while other windows stay usable.
+        // It has no Qt parent, so that closing the owner never deletes it
+        // from under one of its own handlers; the transient parent is what
+        // ties the two together for the window system and for Qt's modality.
         if (const Ref<Window> owner = ui_detail::frontmostWindow(this); owner && owner->widget()) {
             m_widgets->top->winId();
             owner->widget()->winId();
-            if (m_widgets->top->windowHandle() && owner->widget()->windowHandle())
+            if (m_widgets->top->windowHandle() && owner->widget()->windowHandle()) {
                 m_widgets->top->windowHandle()->setTransientParent(owner->widget()->windowHandle());
+                m_widgets->top->setWindowModality(Qt::WindowModal);
+            }
         }
     }
     setBackdrop(m_backdrop);
@@ -353,6 +360,21 @@ QString shortcutText(const std::string& shortcut)
     return text;
 }
 
+// Gives the action the item's shortcut and makes choosing it the item's
+// Action event.
+void wireItemAction(QAction* action, const Ref<MenuItem>& entry)
+{
+    if (entry->KeyboardShortcut() && !entry->KeyboardShortcut()->empty())
+        action->setShortcut(
+            QKeySequence::fromString(shortcutText(*entry->KeyboardShortcut()), QKeySequence::PortableText));
+    action->setProperty("bindlozItemName", toQString(entry->Name()));
+    const WeakRef<MenuItem> weakItem = entry;
+    QObject::connect(action, &QAction::triggered, action, [weakItem] {
+        if (const Ref<MenuItem> item = weakItem.lock())
+            DeliverEvent([&] { item->Event_Action(); });
+    });
+}
+
 void addEntry(QWidget* menuOrBar, const Ref<MenuItem>& entry, bool topLevel)
 {
     QMenuBar* bar = qobject_cast<QMenuBar*>(menuOrBar);
@@ -368,15 +390,8 @@ void addEntry(QWidget* menuOrBar, const Ref<MenuItem>& entry, bool topLevel)
         return;
     }
     QAction* action = menu->addAction(text);
-    if (entry->KeyboardShortcut() && !entry->KeyboardShortcut()->empty())
-        action->setShortcut(
-            QKeySequence::fromString(shortcutText(*entry->KeyboardShortcut()), QKeySequence::PortableText));
-    action->setProperty("bindlozItemName", toQString(entry->Name()));
+    wireItemAction(action, entry);
     const WeakRef<MenuItem> weakItem = entry;
-    QObject::connect(action, &QAction::triggered, action, [weakItem] {
-        if (const Ref<MenuItem> item = weakItem.lock())
-            DeliverEvent([&] { item->Event_Action(); });
-    });
     if (entry->AutoEnable()) {
         action->setEnabled(MenuItem::standardEditItemEnabled(entry->Name()));
         QObject::connect(menu, &QMenu::aboutToShow, action, [action, weakItem] {
@@ -395,7 +410,90 @@ void buildMenu(QWidget* menuOrBar, const Ref<MenuItem>& item)
     }
 }
 
+// Marks the actions that a window carries for the application's menu, and
+// on the window itself, the menu bar they were made from.
+constexpr const char* carriedMenuProperty = "bindlozCarriedMenu";
+
+void addCarriedShortcuts(QWidget* top, const Ref<MenuItem>& item)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        const Ref<MenuItem> entry = item->Item(i);
+        if (!entry || entry->isSeparator())
+            continue;
+        if (entry->Count() > 0) {
+            addCarriedShortcuts(top, entry);
+            continue;
+        }
+        // The standard edit keys stay the text fields' own editing.
+        if (!entry->KeyboardShortcut() || entry->KeyboardShortcut()->empty()
+            || MenuItem::isStandardEditItem(entry->Name()))
+            continue;
+        auto* action = new QAction(top);
+        action->setProperty(carriedMenuProperty, true);
+        wireItemAction(action, entry);
+        top->addAction(action);
+    }
+}
+
+// A menu item's shortcut works in every window of the program, as a menu bar
+// shared by the whole application would. A window with a menu bar of its own
+// has the shortcuts there; every other top-level window of the application
+// (a sheet, a plain Qt dialog such as a progress window) carries invisible
+// actions for them. A window-modal sheet blocks its owner's actions, and Qt
+// never fires an application-wide shortcut of a blocked window, so each
+// window needs its own. An application-modal window (a message box) waits
+// for its answer and carries none.
+void carryMenuShortcuts(QWidget* top)
+{
+    const Qt::WindowType type = top->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) || top->windowModality() == Qt::ApplicationModal
+        || top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    const Ref<Application> app = GetAppObject();
+    const Ref<::MenuBar> bar = app ? app->MenuBar() : nullptr;
+    const QVariant carried = top->property(carriedMenuProperty);
+    if (carried.isValid() && carried.value<quintptr>() == quintptr(bar.get()))
+        return;
+    for (QAction* old : top->actions()) {
+        if (old->property(carriedMenuProperty).toBool()) {
+            top->removeAction(old);
+            delete old;
+        }
+    }
+    top->setProperty(carriedMenuProperty, QVariant::fromValue(quintptr(bar.get())));
+    if (bar)
+        addCarriedShortcuts(top, bar);
+}
+
+// Sees every top-level widget of the application as it is shown, the
+// framework's windows and plain Qt dialogs alike.
+class MenuShortcutCarrier : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow())
+                carryMenuShortcuts(widget);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void ui_detail::installMenuShortcutCarrier()
+{
+    static QPointer<MenuShortcutCarrier> carrier;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (carrier || !application)
+        return;
+    carrier = new MenuShortcutCarrier(application);
+    application->installEventFilter(carrier);
+}
 
 void Window::setMenuBar(Ref<::MenuBar> menuBar)
 {

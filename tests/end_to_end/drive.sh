@@ -7,12 +7,15 @@
 #   1. the main window appears; its screenshot matches its size;
 #   2. a real XDND drag of a .exe from a separate program onto the drop target
 #      opens the naming window, found by its title; its screenshot matches;
+#      a second drag onto the main window is refused while it is open;
 #   3. a name is typed and "Do it" clicked: the file lands in drive_c/exes;
 #   4. the new row is chosen in the popup and "Run!" clicked: the property list
 #      is rewritten byte for byte and the wrapper's launcher runs;
 #   5. "Delete" removes the file; a second "Delete" meets the sentinel row and a
 #      message box is shown, which Return dismisses;
-#   6. Ctrl+Q quits the program with status 0.
+#   6. the naming window's close box takes the copy in drive_c with it;
+#   7. Ctrl+Q in the naming window quits the program with status 0 and leaves
+#      no copy in drive_c.
 #
 # Usage: drive.sh BUNDLE DRAG_SOURCE ARTIFACTS_DIR
 # Screenshots go to ARTIFACTS_DIR, and so does a screenshot of the whole screen
@@ -268,8 +271,11 @@ wait_for "the drag source's window" source_shown
 xdotool windowmove --sync "$source_window" 40 40
 read -r src_x src_y src_w src_h < <(window_geometry "$source_window")
 # The drop target's centre: (21, 25) + (161 x 63) / 2 in content coordinates.
-drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) \
-    $((main_x + 21 + 161 / 2)) $((main_y + main_h - 238 + 25 + 63 / 2))
+drop_target=($((main_x + 21 + 161 / 2)) $((main_y + main_h - 238 + 25 + 63 / 2)))
+drag_to_target() { drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) "${drop_target[@]}"; }
+# drags_ended N: the drag source has reported the end of N drags.
+drags_ended() { [ "$(grep -c '^drag ended' "$work/drag-source.log")" = "$1" ]; }
+drag_to_target
 naming_shown() { naming=$(window_titled "SET NAME FOR EXE"); }
 wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
 [ -f "$drive/game.exe" ] || fail "the dropped file was not copied into drive_c"
@@ -278,6 +284,18 @@ read -r naming_x naming_y naming_w naming_h < <(window_geometry "$naming")
 echo "   naming window $naming at $naming_x,$naming_y: $naming_w x $naming_h"
 ((naming_w == 287 && naming_h == 102)) || fail "naming window is $naming_w x $naming_h, not 287 x 102"
 screenshot "$naming" "$artifacts/naming-window.png" 287 102
+
+step "a second drag onto the main window while the naming window is open is refused"
+# The naming window is moved off the drop target first, so that the drag
+# really ends over the main window.
+xdotool windowmove --sync "$naming" 600 450
+read -r naming_x naming_y naming_w naming_h < <(window_geometry "$naming")
+drag_to_target
+wait_for "the second drag to end" drags_ended 2
+[ "$(tail -n 1 "$work/drag-source.log")" = "drag ended with action 0" ] ||
+    fail "the blocked main window took the drop: $(tail -n 1 "$work/drag-source.log")"
+[ "$(ls "$drive")" = "$(printf 'exes\ngame.exe')" ] || fail "the refused drop changed drive_c: $(ls "$drive")"
+[ "$(window_titled "SET NAME FOR EXE")" = "$naming" ] || fail "the naming window changed"
 
 step "type a name and press \"Do it\""
 click_in "$naming" $((16 + 251 / 2)) $((40 + 22 / 2))
@@ -335,8 +353,24 @@ wait_for "the message box to close" box_closed
 [ "$(ls "$exes")" = "old.exe" ] || fail "the refused Delete changed drive_c/exes: $(ls "$exes")"
 cmp -s <(plist_naming mygame.exe) "$wrapper/Contents/info.plist" || fail "the refused Delete changed the property list"
 
-step "quit with Ctrl+Q"
-xdotool windowactivate --sync "$main"
+step "drag game.exe again and close the naming window with its close box"
+drag_to_target
+wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
+[ "$(ls "$drive")" = "$(printf 'exes\ngame.exe')" ] || fail "the drop left drive_c with: $(ls "$drive")"
+xdotool windowactivate --sync "$naming"
+# The window manager's close, which is what its close box sends.
+xdotool key alt+F4
+wait_for "the naming window to close" naming_gone
+drive_as_before() { [ "$(ls "$drive")" = "exes" ]; }
+wait_for "drive_c to hold only exes again" drive_as_before
+[ "$(ls "$exes")" = "old.exe" ] || fail "the close box changed drive_c/exes: $(ls "$exes")"
+
+step "drag game.exe again and quit with Ctrl+Q in the naming window"
+drag_to_target
+wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
+xdotool windowactivate --sync "$naming"
+click_in "$naming" $((16 + 251 / 2)) $((40 + 22 / 2))
+xdotool type --delay 30 "never"
 quitting=1
 xdotool key ctrl+q
 app_exited() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -344,7 +378,9 @@ wait_for "the program to quit" app_exited
 status=0
 wait "$app_pid" || status=$?
 ((status == 0)) || fail "the program exited with status $status"
+[ "$(ls "$drive")" = "exes" ] || fail "quitting left drive_c with: $(ls "$drive")"
+[ "$(ls "$exes")" = "old.exe" ] || fail "quitting changed drive_c/exes: $(ls "$exes")"
 [ "$(wc -l <"$record")" = 1 ] || fail "the wrapper was launched more than once: $(cat "$record")"
 ! grep -E 'runtime error:|Sanitizer' "$work/bindloz.log" >&2 || fail "the sanitizers reported a fault"
 
-echo "PASSED: import, run, delete and refusal in a real X display"
+echo "PASSED: import, run, delete, refusals and unfinished imports in a real X display"

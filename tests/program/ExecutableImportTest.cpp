@@ -1,5 +1,6 @@
 #include "program/ProgramFixture.h"
 
+#include "framework/ui/Application.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/DragItem.h"
 #include "framework/ui/PushButton.h"
@@ -8,11 +9,16 @@
 #include "windows/Window1.h"
 #include "windows/wname.h"
 
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -104,12 +110,20 @@ TEST_F(ImportTest, AnyOtherTextIsTheNameExactlyAsTyped)
         std::string typed;
         std::string listed;
     };
+    const long longest = ::pathconf(exesPath().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    const std::string longestName(size_t(longest) - 4, 'x');
     const std::vector<Case> cases = {
         { "  ", "  .exe" },
+        // Letter case tells executables apart, and a name may fill the
+        // file system's limit to the last byte.
+        { "GAME", "GAME.exe" },
+        { longestName, longestName + ".exe" },
         { " lead", " lead.exe" },
         { "x.exe", "x.exe.exe" },
         { "Game 2", "Game 2.exe" },
     };
+    addExecutable("game.exe");
     startProgram();
 
     for (const Case& c : cases) {
@@ -131,30 +145,57 @@ TEST_F(ImportTest, AnyOtherTextIsTheNameExactlyAsTyped)
     }
 }
 
-TEST_F(ImportTest, NameWithASlashReachesNoOtherFolder)
+TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
 {
-    startProgram();
-
-    importAs("game.exe", "../exes/evil");
-
-    EXPECT_EQ(messages().size(), 1u);
-    EXPECT_EQ(driveNames(), (Names { "exes", "game.exe" }));
-    EXPECT_EQ(folderNames(exesPath()), Names {});
-    EXPECT_FALSE(PathExists(wrapperPath() + "/Contents/Resources/evil.exe"));
-}
-
-TEST_F(ImportTest, NameOfAnExistingExecutableReplacesNothing)
-{
+    const long longest = ::pathconf(exesPath().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    const std::string tooLong(size_t(longest) - 3, 'x');
+    struct Case {
+        std::string typed;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        { "../exes/evil",
+            "The name “../exes/evil” holds a “/”, which no file name can hold. Please choose a name without it." },
+        { std::string("nu\0ll", 5),
+            "The name “nu\\0ll” holds a control character (shown as a \\ escape), which the wrapper cannot keep in "
+            "its property list. Please type the name again without it." },
+        { "tab\there",
+            "The name “tab\\there” holds a control character (shown as a \\ escape), which the wrapper cannot keep "
+            "in its property list. Please type the name again without it." },
+        { "del\x7F",
+            "The name “del\\x7F” holds a control character (shown as a \\ escape), which the wrapper cannot keep in "
+            "its property list. Please type the name again without it." },
+        { "bad\xFF",
+            "The name “bad\\xFF” holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep "
+            "text in its property list. Please type the name again." },
+        { tooLong,
+            "The name “" + tooLong + "” is too long: with “.exe” added it takes " + std::to_string(longest + 1)
+                + " bytes, and the executables folder takes at most " + std::to_string(longest)
+                + ". Please choose a shorter name." },
+        { "game", "An executable named “game.exe” is already in the wrapper. Please choose another name." },
+        { "dangling", "An executable named “dangling.exe” is already in the wrapper. Please choose another name." },
+    };
     addExecutable("game.exe", "the one already there");
+    ASSERT_EQ(::symlink("nowhere.exe", (exesPath() + "/dangling.exe").c_str()), 0);
     startProgram();
+    ASSERT_TRUE(drop({ outsideFile("setup.exe") }));
+    const Ref<class wname> window = namingWindow();
 
-    importAs("setup.exe", "game");
-
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("game.exe"), std::string::npos) << messages()[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        clearMessages();
+        typeName(c.typed);
+        pressDoIt();
+        EXPECT_EQ(messages(), Names { c.message });
+        EXPECT_EQ(namingWindow(), window);
+        EXPECT_EQ(namingWindow()->dataname()->Text(), c.typed);
+        EXPECT_EQ(mainWindow()->exename, "");
+        EXPECT_EQ(driveNames(), (Names { "exes", "setup.exe" }));
+        EXPECT_EQ(folderNames(exesPath()), (Names { "dangling.exe", "game.exe" }));
+    }
     EXPECT_EQ(ReadFile(exesPath() + "/game.exe"), "the one already there");
-    // The renamed copy stays in the drive folder, whole.
-    EXPECT_EQ(ReadFile(drivePath() + "/game.exe"), "MZ dropped");
+    EXPECT_FALSE(PathExists(wrapperPath() + "/Contents/Resources/evil.exe"));
 }
 
 TEST_F(ImportTest, CopyGoneBeforeDoItSaysSoAndStillEndsTheImport)
@@ -210,42 +251,102 @@ TEST_F(ImportTest, CancelWithTheCopyAlreadyGone)
     EXPECT_EQ(selectedRow(), "Select executable");
 }
 
-TEST_F(ImportTest, SecondDropWhileNamingGoesOnWithTheSecondFile)
+TEST_F(ImportTest, EveryUnfinishedEndRemovesThisImportsCopyAndNothingElse)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        bool quits;
+    };
+    const std::vector<Case> cases = {
+        { "Cancel", [this] { pressCancel(); }, false },
+        { "the close box",
+            [this] {
+                namingWindow()->widget()->close();
+                processEvents();
+            },
+            false },
+        { "Ctrl+Q in the naming window",
+            [this] {
+                QWidget* top = namingWindow()->widget();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+                QTest::keyClick(top->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            },
+            true },
+    };
+    addDriveFile("earlier.exe", "left before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        startProgram();
+        ASSERT_TRUE(drop({ outsideFile("game.exe", "the user's own") }));
+        typeName("half typed");
+
+        c.end();
+
+        EXPECT_FALSE(namingWindow());
+        EXPECT_EQ(driveNames(), (Names { "earlier.exe", "exes" }));
+        EXPECT_EQ(ReadFile(drivePath() + "/earlier.exe"), "left before");
+        EXPECT_EQ(ReadFile(root() + "/Downloads/game.exe"), "the user's own");
+        EXPECT_EQ(folderNames(exesPath()), Names {});
+        EXPECT_EQ(messages(), Names {});
+        EXPECT_EQ(RuntimeIsQuitting(), c.quits);
+        if (!c.quits) {
+            EXPECT_EQ(mainWindow()->filecopy, "");
+            ASSERT_TRUE(drop({ outsideFile("second.exe") }));
+            EXPECT_EQ(namingWindow()->dataname()->Text(), "");
+        }
+        EXPECT_EQ(stopProgram(), 0);
+    }
+}
+
+TEST_F(ImportTest, QuittingWithTheNamingWindowOpenLeavesNoCopy)
 {
     startProgram();
-    ASSERT_TRUE(drop({ outsideFile("first.exe", "first") }));
-    const Ref<class wname> window = namingWindow();
-    typeName("chosen");
+    ASSERT_TRUE(drop({ outsideFile("game.exe") }));
 
-    ASSERT_TRUE(drop({ outsideFile("second.exe", "second") }));
-    EXPECT_EQ(namingWindow(), window);
-    EXPECT_EQ(namingWindow()->dataname()->Text(), "chosen");
-    EXPECT_EQ(mainWindow()->filecopy, "second.exe");
+    EXPECT_EQ(stopProgram(), 0);
+
+    EXPECT_EQ(driveNames(), Names { "exes" });
+}
+
+TEST_F(ImportTest, StepRefusedAfterTheCheckEndsTheImportWithoutItsCopy)
+{
+    // The name is free in the executables folder, but the drive folder holds
+    // another file of that name, so the rename is refused.
+    addDriveFile("mine.exe", "someone else's");
+    startProgram();
+    ASSERT_TRUE(drop({ outsideFile("game.exe") }));
+    typeName("mine");
 
     pressDoIt();
 
-    EXPECT_EQ(ReadFile(exesPath() + "/chosen.exe"), "second");
-    EXPECT_EQ(ReadFile(drivePath() + "/first.exe"), "first");
-    EXPECT_EQ(rows(), (Names { "Select executable", "chosen.exe" }));
+    EXPECT_EQ(messages(), Names { "Could not rename “game.exe” to “mine.exe”: File exists. Nothing was imported." });
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), (Names { "exes", "mine.exe" }));
+    EXPECT_EQ(ReadFile(drivePath() + "/mine.exe"), "someone else's");
+    EXPECT_EQ(folderNames(exesPath()), Names {});
+    EXPECT_EQ(mainWindow()->exename, "");
+    EXPECT_EQ(mainWindow()->filecopy, "");
+    EXPECT_EQ(mainWindow()->newname, "");
+    EXPECT_EQ(rows(), Names { "Select executable" });
 }
 
-TEST_F(ImportTest, CloseBoxLeavesTheCopyAndTheNextDropGetsAFreshWindow)
+TEST_F(ImportTest, ExecutablesFolderMissingAtDoItKeepsTheWindowUntilCancel)
 {
     startProgram();
-    ASSERT_TRUE(drop({ outsideFile("first.exe") }));
-    typeName("half typed");
+    ASSERT_TRUE(drop({ outsideFile("game.exe") }));
+    removeTree(exesPath());
+    typeName("mine");
 
-    namingWindow()->widget()->close();
-    processEvents();
+    pressDoIt();
 
-    EXPECT_FALSE(namingWindow());
-    EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
-    EXPECT_EQ(mainWindow()->filecopy, "first.exe");
-
-    ASSERT_TRUE(drop({ outsideFile("second.exe") }));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find(exesPath()), std::string::npos) << messages()[0];
     ASSERT_TRUE(namingWindow());
-    EXPECT_EQ(namingWindow()->dataname()->Text(), "");
-    EXPECT_EQ(mainWindow()->filecopy, "second.exe");
+    EXPECT_EQ(driveNames(), Names { "game.exe" });
+
+    pressCancel();
+    EXPECT_EQ(driveNames(), Names {});
 }
 
 TEST_F(ImportTest, NameTakenInTheDriveFolderGetsTheNextFreeName)

@@ -1,6 +1,7 @@
 #include "program/ProgramFixture.h"
 
 #include "framework/properties/PropertySet.h"
+#include "framework/ui/BevelButton.h"
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
@@ -10,7 +11,10 @@
 #include "windows/wname.h"
 #include "windows/wnameProperties.h"
 
+#include <QGuiApplication>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -25,6 +29,18 @@ protected:
         EXPECT_FALSE(namingWindow()) << "no naming window before the first drop";
         EXPECT_TRUE(drop({ addFile("Downloads/game.exe") }));
         return namingWindow();
+    }
+
+    // A click on the main window's "Delete" as the window system delivers
+    // it, so that Qt's modality applies (a click sent to the widget itself
+    // would pass).
+    void clickDeleteThroughTheWindowSystem()
+    {
+        QWidget* top = mainWindow()->widget();
+        QWidget* button = mainWindow()->BevelButton3()->widget();
+        QTest::mouseClick(
+            top->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(top, button->rect().center()));
+        processEvents();
     }
 };
 
@@ -218,6 +234,23 @@ TEST_F(NamingWindowTest, ShowsItsStoredLook)
     EXPECT_FALSE(qobject_cast<QLineEdit*>(window->dataname()->widget())->isReadOnly());
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->dataname()->widget())->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(tabOrder(*window), (std::vector<std::string> { "dataname", "PushButton1", "PushButton2" }));
+}
+
+TEST_F(NamingWindowTest, IsASheetTheMainWindowTakesNoClickUntilItCloses)
+{
+    const Ref<class wname> window = openNamingWindow();
+    ASSERT_TRUE(window);
+    QWidget* top = window->widget();
+    EXPECT_EQ(top->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(top->windowHandle()->transientParent(), mainWindow()->widget()->windowHandle());
+    EXPECT_EQ(QGuiApplication::modalWindow(), top->windowHandle());
+
+    clickDeleteThroughTheWindowSystem();
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+
+    click(window->PushButton2());
+    clickDeleteThroughTheWindowSystem();
+    EXPECT_EQ(messages(), std::vector<std::string> { "Select executable!" });
 }
 
 TEST_F(NamingWindowTest, ResizingMovesNoControl)

@@ -5,6 +5,7 @@
 #include "framework/ui/TextField.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -200,4 +201,73 @@ TEST_F(UiTest, StandardEditItemsActOnTheFocusedFieldOnly)
     bar->Lookup("EditClear")->Event_Action();
     EXPECT_EQ(field->Text(), "");
     EXPECT_TRUE(MenuItem::standardEditItemEnabled("EditUndo"));
+}
+
+// The shortcuts of the application's menu bar as a window without a bar of
+// its own carries them.
+QList<QKeySequence> CarriedShortcuts(QWidget* top)
+{
+    QList<QKeySequence> shortcuts;
+    for (const QAction* action : top->actions())
+        shortcuts.append(action->shortcut());
+    return shortcuts;
+}
+
+TEST_F(UiTest, SheetBlocksItsOwnerAndKeepsTheEditKeysForItsField)
+{
+    const auto app = std::make_shared<Application>();
+    app->setMenuBar(StandardBar());
+    RuntimeRegisterAppObject(app);
+    const Ref<TestWindow> main = MakeWindow([&](TestWindow& w) { w.setMenuBar(app->MenuBar()); });
+    Ref<TextField> field;
+    const Ref<TestWindow> sheet = MakeWindow([&](TestWindow& w) {
+        SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) } }));
+        w.onCreateControls = [&](TestWindow& self) {
+            field = MakeControl<TextField>(self, "dataname", { { "Text", std::string("game") } });
+        };
+    });
+    QWidget* top = sheet->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+
+    EXPECT_EQ(top->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(top->windowHandle()->transientParent(), main->widget()->windowHandle());
+    EXPECT_EQ(QGuiApplication::modalWindow(), top->windowHandle());
+    EXPECT_EQ(top->findChild<QMenuBar*>(), nullptr);
+    EXPECT_EQ(CarriedShortcuts(top), QList<QKeySequence> { QKeySequence(Qt::CTRL | Qt::Key_Q) });
+
+    // Select All and Cut are the field's own editing, not menu items.
+    field->widget()->setFocus();
+    QTest::keyClick(top->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(top->windowHandle(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), "");
+    QTest::keyClick(top->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), "game");
+    EXPECT_FALSE(RuntimeIsQuitting());
+}
+
+TEST_F(UiTest, QuitShortcutQuitsFromAPlainDialogModalToTheMainWindow)
+{
+    const auto app = std::make_shared<Application>();
+    app->setMenuBar(StandardBar());
+    RuntimeRegisterAppObject(app);
+    const Ref<TestWindow> main = MakeWindow([&](TestWindow& w) { w.setMenuBar(app->MenuBar()); });
+    const Ref<TestWindow> sheet = MakeWindow([](TestWindow& w) {
+        SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) } }));
+    });
+    // A dialog of Qt's own, as a progress window would be: no framework
+    // window, no menu bar, modal to the main window.
+    QDialog progress;
+    progress.setWindowModality(Qt::WindowModal);
+    progress.winId();
+    progress.windowHandle()->setTransientParent(main->widget()->windowHandle());
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+
+    QTest::keyClick(progress.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+
+    EXPECT_TRUE(RuntimeIsQuitting());
+    EXPECT_EQ(sheet->closeCount, 1);
+    EXPECT_EQ(main->closeCount, 1);
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_EQ(RuntimeExit(), 0);
 }
