@@ -19,8 +19,14 @@ class TextOutputStream;
 // message that names the file and the reason; operations that yield an
 // object yield none where the Parts allow it.
 class FolderItem : public Object {
+    struct NormalPath {
+        explicit NormalPath() = default;
+    };
+
 public:
     explicit FolderItem(std::string absolutePath);
+    // For the folder's own use: a path known to be normal already.
+    FolderItem(NormalPath, std::string normalPath);
     static Ref<FolderItem> FromPath(std::string absolutePath);
 
     // The absolute path; empty for an item made by Child() from a name that
