@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListView>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 namespace {
@@ -58,6 +59,20 @@ private:
     int m_shown = 0;
 };
 
+// The application's style, except that the rows drop down as a list below
+// the box. Opened as a popup over the box, the list would first measure the
+// width and height of every row, which takes long with many rows.
+class DropDownStyle final : public QProxyStyle {
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 const QEvent::Type CatchUpEvent = QEvent::Type(QEvent::registerEventType());
 
 class RowComboBox final : public QComboBox {
@@ -69,6 +84,9 @@ public:
         // Measuring every row for the box's size hint would cost as much as
         // the rows themselves; the box has a fixed size anyway.
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* style = new DropDownStyle;
+        style->setParent(this);
+        setStyle(style);
         setModel(m_model);
         m_state->widgetBehind = true;
         catchUp();
