@@ -14,17 +14,25 @@ Ref<PopupMenu> list(class Window1& window) { return Present(window.selector(), "
 // entries that appear later are not seen, and the refill is linear in the
 // number of entries. Only the name's last four characters are tested, so a
 // folder called x.exe is listed like a file.
+//
+// The popup is fetched once for the whole walk: no handler runs during it, so
+// it is the same control throughout, and a lookup by name per row would cost
+// more than the row.
 void Window1::Checkforexes()
 {
-    list(*this)->DeleteAllRows();
-    list(*this)->AddRow(SelectExecutableRow);
+    const Ref<PopupMenu> rows = list(*this);
+    rows->DeleteAllRows();
+    rows->AddRow(SelectExecutableRow);
     selectSentinel();
     const Ref<FolderItem> exes = ExecutablesFolder();
     const int32_t count = exes->Count();
     for (int32_t i = 1; i <= count; ++i) {
-        const std::string name = Present(exes->Item(i), "an entry of " + exes->NativePath())->Name();
+        const Ref<FolderItem> entry = exes->Item(i);
+        if (!entry) // Only an entry that vanished needs the message's text.
+            Present(entry, "an entry of " + exes->NativePath());
+        const std::string name = entry->Name();
         if (TextEquals(Right(name, 4), ".exe"))
-            list(*this)->AddRow(name);
+            rows->AddRow(name);
     }
 }
 

@@ -92,9 +92,11 @@ inline ProcessResult runProcess(
 
 // One line per figure, the same shape everywhere so that bench/run can
 // collect them: "figure: <name> ours=<x> baseline=<y> ratio=<r> goal<=<g> <ok|MISSED>".
-inline void printRatio(const char* name, double ours, double baseline, double goal, const char* unit)
+// The ratio is ours / baseline unless given (a median of pairwise ratios).
+inline void printRatio(
+    const char* name, double ours, double baseline, double goal, const char* unit, double givenRatio = -1)
 {
-    const double ratio = baseline > 0 ? ours / baseline : 0;
+    const double ratio = givenRatio >= 0 ? givenRatio : baseline > 0 ? ours / baseline : 0;
     std::printf("figure: %-34s ours=%.4g%s baseline=%.4g%s ratio=%.3f goal<=%.2f %s\n", name, ours, unit, baseline,
         unit, ratio, goal, ratio <= goal ? "ok" : "MISSED");
     std::fflush(stdout);

@@ -78,6 +78,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < runs; ++i) {
                 const auto start = bench::Clock::now();
                 window->Checkforexes();
+                // The combo box takes the rows when the event loop reaches
+                // it; that hand-over is part of the refill's cost.
+                QCoreApplication::sendPostedEvents();
                 ours.push_back(bench::secondsSince(start));
                 baseline.push_back(bench::runProcess({ "ls", "-f", exes }).seconds);
             }

@@ -1,24 +1,22 @@
-// The baseline of the start-up benchmark: a bare Qt window of the main
-// window's size, shown the plain way. With "--text" it also shows one line
-// of text, which makes Qt load its fonts; the benchmark prints that as a
-// second baseline, so that the cost of the fonts can be told apart from the
-// program's own.
+// The baseline of the start-up benchmark: a bare Qt window whose content has
+// the main window's size, under a menu bar that holds one menu, shown the
+// plain way. Against it, what the program adds to start-up is its own work:
+// its framework, its controls, its backdrop and its list.
 
 #include <QApplication>
-#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QWidget>
-
-#include <cstring>
 
 int main(int argc, char** argv)
 {
-    const bool withText = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     QApplication app(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.setWindowTitle("Bindlo[z]");
-    window.setFixedSize(202, 238);
-    if (withText)
-        new QLabel("Select executable", &window);
+    window.menuBar()->addMenu("&File")->addAction("Quit");
+    auto* content = new QWidget;
+    content->setFixedSize(202, 238);
+    window.setCentralWidget(content);
     window.show();
     return app.exec();
 }

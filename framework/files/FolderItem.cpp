@@ -174,6 +174,14 @@ FolderItem::FolderItem(std::string absolutePath)
 {
 }
 
+// The folder's own path is normal already, and an entry name read from it
+// holds no "/" and is neither "." nor "..": their join needs no second look,
+// which keeps a walk over a large folder cheap.
+FolderItem::FolderItem(NormalPath, std::string normalPath)
+    : m_path(std::move(normalPath))
+{
+}
+
 Ref<FolderItem> FolderItem::FromPath(std::string absolutePath)
 {
     return std::make_shared<FolderItem>(std::move(absolutePath));
@@ -285,7 +293,7 @@ Ref<FolderItem> FolderItem::Item(int32_t index)
         takeSnapshot();
     if (index < 1 || static_cast<size_t>(index) > m_snapshot.size())
         return nullptr;
-    return FromPath(joinPath(m_path, m_snapshot[static_cast<size_t>(index) - 1]));
+    return std::make_shared<FolderItem>(NormalPath(), joinPath(m_path, m_snapshot[static_cast<size_t>(index) - 1]));
 }
 
 void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)

@@ -20,8 +20,14 @@ class TextOutputStream;
 // object (a child, a stream, a picture) yield none when there is nothing to
 // give, and leave it to the caller to say what was missing.
 class FolderItem : public Object {
+    struct NormalPath {
+        explicit NormalPath() = default;
+    };
+
 public:
     explicit FolderItem(std::string absolutePath);
+    // For the folder's own use: a path known to be normal already.
+    FolderItem(NormalPath, std::string normalPath);
     static Ref<FolderItem> FromPath(std::string absolutePath);
 
     // The absolute path; empty for an item made by Child() from a name that

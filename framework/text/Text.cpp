@@ -64,6 +64,14 @@ std::size_t characterLength(std::string_view text, std::size_t pos)
     return length ? length : 1;
 }
 
+unsigned char asciiFolded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Like characterLength, with ASCII taken without a call.
+std::size_t stepAt(std::string_view text, std::size_t pos)
+{
+    return static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : characterLength(text, pos);
+}
+
 } // namespace
 
 bool TextEquals(std::string_view a, std::string_view b)
@@ -71,6 +79,17 @@ bool TextEquals(std::string_view a, std::string_view b)
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
+        // Plain ASCII, the common case, folds without a table: only A to Z
+        // have other cases there.
+        const auto ba = static_cast<unsigned char>(a[i]);
+        const auto bb = static_cast<unsigned char>(b[j]);
+        if (ba < 0x80 && bb < 0x80) {
+            if (ba != bb && asciiFolded(ba) != asciiFolded(bb))
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
         char32_t ca = 0;
         char32_t cb = 0;
         const std::size_t la = decodeAt(a, i, ca);
@@ -99,7 +118,7 @@ std::string Right(std::string_view text, int32_t n)
         return {};
 
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos))
+    for (std::size_t pos = 0; pos < text.size(); pos += stepAt(text, pos))
         ++count;
     if (count <= static_cast<std::size_t>(n))
         return std::string(text);
@@ -109,7 +128,7 @@ std::string Right(std::string_view text, int32_t n)
     // rather than stepping back from the end.
     std::size_t pos = 0;
     for (std::size_t skip = count - static_cast<std::size_t>(n); skip > 0; --skip)
-        pos += characterLength(text, pos);
+        pos += stepAt(text, pos);
     return std::string(text.substr(pos));
 }
 

@@ -3,24 +3,143 @@
 #include "framework/runtime/ClassRecord.h"
 #include "framework/ui/Ui_p.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListView>
+#include <QProxyStyle>
 #include <QSignalBlocker>
-
-// The rows and the selection live here, so that the control answers also
-// once its window has closed and its widget is gone; the combo box mirrors
-// them.
-struct PopupMenu::Private {
-    std::vector<std::string> rows;
-    int32_t listIndex = -1;
-    std::string dataSource;
-    std::string dataField;
-};
 
 namespace {
 
-QComboBox* comboOf(QWidget* widget) { return qobject_cast<QComboBox*>(widget); }
+// The rows and the selection live here, so that the control answers also
+// once its window has closed and its widget is gone. The combo box reads the
+// rows from here through a model of its own, and is told about new rows in
+// one step before it next handles an event: a refill of many rows then costs
+// little more than keeping the texts.
+struct RowState {
+    std::vector<std::string> rows;
+    int32_t listIndex = -1;
+    // Rows or selection changed since the combo box last took them.
+    bool widgetBehind = false;
+};
+
+// The rows as the combo box sees them. It converts only the rows that are
+// drawn, and holds no copy of its own.
+class RowModel final : public QAbstractListModel {
+public:
+    RowModel(std::shared_ptr<const RowState> state, QObject* parent)
+        : QAbstractListModel(parent)
+        , m_state(std::move(state))
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shown; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        // Between a change and the catch-up the box may still count rows
+        // that are gone; they read as empty.
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid()
+            || size_t(index.row()) >= m_state->rows.size())
+            return {};
+        return ui_detail::toQString(m_state->rows[size_t(index.row())]);
+    }
+
+    void showCurrentRows()
+    {
+        beginResetModel();
+        m_shown = int(m_state->rows.size());
+        endResetModel();
+    }
+
+private:
+    std::shared_ptr<const RowState> m_state;
+    int m_shown = 0;
+};
+
+// The application's style, except that the rows drop down as a list below
+// the box. Opened as a popup over the box, the list would first measure the
+// width and height of every row, which takes long with many rows.
+class DropDownStyle final : public QProxyStyle {
+public:
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+const QEvent::Type CatchUpEvent = QEvent::Type(QEvent::registerEventType());
+
+class RowComboBox final : public QComboBox {
+public:
+    explicit RowComboBox(std::shared_ptr<RowState> state)
+        : m_state(std::move(state))
+        , m_model(new RowModel(m_state, this))
+    {
+        // Measuring every row for the box's size hint would cost as much as
+        // the rows themselves; the box has a fixed size anyway.
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* style = new DropDownStyle;
+        style->setParent(this);
+        setStyle(style);
+        setModel(m_model);
+        m_state->widgetBehind = true;
+        catchUp();
+    }
+
+    // Hands the rows and the selection over to the box. The program's own
+    // changes are no Change event, so the box's signals stay quiet.
+    void catchUp()
+    {
+        if (!m_state->widgetBehind)
+            return;
+        m_state->widgetBehind = false;
+        const QSignalBlocker blocker(this);
+        m_model->showCurrentRows();
+        setCurrentIndex(m_state->listIndex);
+    }
+
+    void showPopup() override
+    {
+        catchUp();
+        if (auto* list = qobject_cast<QListView*>(view()); list && !list->uniformItemSizes()) {
+            // Rows of one font and no icons are all as high as the first, so
+            // the list need not measure each of many rows to open.
+            list->setUniformItemSizes(true);
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // Whatever the box is about to do (paint, take a click or a key),
+        // it does on the current rows.
+        catchUp();
+        if (event->type() == CatchUpEvent)
+            return true;
+        return QComboBox::event(event);
+    }
+
+private:
+    std::shared_ptr<RowState> m_state;
+    RowModel* m_model;
+};
+
+RowComboBox* comboOf(QWidget* widget) { return dynamic_cast<RowComboBox*>(widget); }
 
 } // namespace
+
+struct PopupMenu::Private {
+    std::shared_ptr<RowState> state = std::make_shared<RowState>();
+    std::string dataSource;
+    std::string dataField;
+};
 
 PopupMenu::PopupMenu()
     : d(std::make_unique<Private>())
@@ -48,56 +167,56 @@ const PropertyTable* PopupMenu::propertyTable() const
     return &table;
 }
 
+// The combo box catches up once, when the event loop next reaches it, however
+// many changes come before that.
+void PopupMenu::widgetFallsBehind()
+{
+    RowState& state = *d->state;
+    if (state.widgetBehind)
+        return;
+    state.widgetBehind = true;
+    if (QWidget* combo = comboOf(widget()))
+        QCoreApplication::postEvent(combo, new QEvent(CatchUpEvent));
+}
+
 void PopupMenu::AddRow(const std::string& text)
 {
-    d->rows.push_back(text);
-    if (QComboBox* combo = comboOf(widget())) {
-        // Qt selects the first row added to an empty box; a popup menu keeps
-        // its selection as it was.
-        const QSignalBlocker blocker(combo);
-        combo->addItem(ui_detail::toQString(text));
-        combo->setCurrentIndex(d->listIndex);
-    }
+    d->state->rows.push_back(text);
+    widgetFallsBehind();
 }
 
 void PopupMenu::DeleteAllRows()
 {
-    d->rows.clear();
-    d->listIndex = -1;
-    if (QComboBox* combo = comboOf(widget())) {
-        const QSignalBlocker blocker(combo);
-        combo->clear();
-    }
+    d->state->rows.clear();
+    d->state->listIndex = -1;
+    widgetFallsBehind();
 }
 
-int32_t PopupMenu::ListCount() const { return static_cast<int32_t>(d->rows.size()); }
+int32_t PopupMenu::ListCount() const { return static_cast<int32_t>(d->state->rows.size()); }
 
 std::string PopupMenu::List(int32_t row) const
 {
     if (row < 0 || row >= ListCount())
         return "";
-    return d->rows[size_t(row)];
+    return d->state->rows[size_t(row)];
 }
 
-int32_t PopupMenu::ListIndex() const { return d->listIndex; }
+int32_t PopupMenu::ListIndex() const { return d->state->listIndex; }
 
 void PopupMenu::setListIndex(int32_t row)
 {
-    d->listIndex = (row >= 0 && row < ListCount()) ? row : -1;
-    if (QComboBox* combo = comboOf(widget())) {
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(d->listIndex);
-    }
+    d->state->listIndex = (row >= 0 && row < ListCount()) ? row : -1;
+    widgetFallsBehind();
 }
 
-std::string PopupMenu::Text() const { return List(d->listIndex); }
+std::string PopupMenu::Text() const { return List(d->state->listIndex); }
 
 void PopupMenu::setInitialValue(const std::string& rows)
 {
     m_initialValue = rows;
     // One row per line; CR, LF and CRLF all end a line, and a line end at
     // the very end adds no empty row.
-    const int32_t selected = d->listIndex;
+    const int32_t selected = d->state->listIndex;
     DeleteAllRows();
     size_t start = 0;
     while (start < rows.size()) {
@@ -120,10 +239,7 @@ void PopupMenu::setTextUnit(uint8_t unit)
 
 QWidget* PopupMenu::createWidget()
 {
-    auto* combo = new QComboBox;
-    for (const std::string& row : d->rows)
-        combo->addItem(ui_detail::toQString(row));
-    combo->setCurrentIndex(d->listIndex);
+    auto* combo = new RowComboBox(d->state);
     // Only the user's choice of another row is a Change; the program's own
     // changes are made with the signals blocked.
     const WeakRef<PopupMenu> weakSelf = std::static_pointer_cast<PopupMenu>(weak_from_this().lock());
@@ -131,7 +247,7 @@ QWidget* PopupMenu::createWidget()
         const Ref<PopupMenu> self = weakSelf.lock();
         if (!self)
             return;
-        self->d->listIndex = index;
+        self->d->state->listIndex = index;
         self->deliverEvent(ChangeEvent);
     });
     return combo;

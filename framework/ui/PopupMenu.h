@@ -5,8 +5,9 @@
 #include <vector>
 
 // A popup menu of text rows. ListIndex -1 means no row selected. Event 15 is
-// Change. Its table also declares Enabled, InitialValue, ListIndex, TextFont,
-// Bold, Italic, Underline, DataSource and DataField.
+// Change. Its combo box takes changed rows and selection in one step when
+// the event loop next reaches it, before it paints or takes input. Its table also declares Enabled, InitialValue,
+// ListIndex, TextFont, Bold, Italic, Underline, DataSource and DataField.
 class PopupMenu : public RectControl {
 public:
     enum Event { ChangeEvent = 15 };
@@ -36,6 +37,8 @@ protected:
     QWidget* createWidget() override;
 
 private:
+    void widgetFallsBehind();
+
     struct Private;
     std::unique_ptr<Private> d;
     std::string m_initialValue;

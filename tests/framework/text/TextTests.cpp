@@ -26,6 +26,7 @@ TEST(TextEquals, IgnoresLetterCaseAndNothingElse)
           "e",
             "STRASSE", false }, // simple folding keeps ß one letter
         { "\xD0\x96", "\xD0\xB6", true }, // Ж and ж
+        { "[@]^", "{`}~", false }, // ASCII signs 32 apart are no letter pair
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';

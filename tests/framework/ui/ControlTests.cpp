@@ -122,21 +122,38 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
     });
     auto* combo = qobject_cast<QComboBox*>(popup->widget());
     ASSERT_NE(combo, nullptr);
+    // The combo box takes changes when the event loop reaches it.
+    const auto comboTexts = [combo] {
+        QCoreApplication::sendPostedEvents();
+        std::vector<std::string> texts;
+        for (int row = 0; row < combo->count(); ++row)
+            texts.push_back(combo->itemText(row).toStdString());
+        return texts;
+    };
     EXPECT_EQ(popup->ListCount(), 4);
-    EXPECT_EQ(combo->count(), 4);
+    EXPECT_EQ(comboTexts(), (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(popup->List(3), "d");
     EXPECT_EQ(popup->List(4), "");
+    EXPECT_EQ(popup->List(-1), "");
     EXPECT_EQ(popup->Text(), "a");
 
-    // Rows come and go without changing the selection; -1 is none.
+    // Rows come and go without changing the selection; -1 is none, and so
+    // is an index out of range.
     popup->DeleteAllRows();
     EXPECT_EQ(popup->ListIndex(), -1);
     EXPECT_EQ(popup->Text(), "");
+    EXPECT_EQ(popup->List(0), "");
     popup->AddRow("Select executable");
     popup->AddRow("game.exe");
     EXPECT_EQ(popup->ListIndex(), -1);
+    EXPECT_EQ(comboTexts(), (std::vector<std::string> { "Select executable", "game.exe" }));
     EXPECT_EQ(combo->currentIndex(), -1);
+    popup->setListIndex(2);
+    EXPECT_EQ(popup->ListIndex(), -1);
+    popup->setListIndex(1);
     popup->setListIndex(0);
+    comboTexts();
     EXPECT_EQ(combo->currentText(), "Select executable");
 
     // Only the user's choice raises Change.
@@ -144,11 +161,45 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
         RuntimeCreateDelegate(
             &InvokeWithSender<PopupMenu>, MethodHandler(&TestWindow::Popup_Change), window, "( PopupMenu )", 1));
     popup->setListIndex(1);
+    comboTexts();
     EXPECT_TRUE(window->actionSenders.empty());
     combo->setCurrentIndex(0);
     ASSERT_EQ(window->actionSenders.size(), 1u);
     EXPECT_EQ(window->actionSenders[0], popup.get());
     EXPECT_EQ(popup->Text(), "Select executable");
+
+    // Many rows added at once, with the selection set among them, read back
+    // whole in both the control and its box, and the box catches up without
+    // a Change.
+    popup->DeleteAllRows();
+    std::vector<std::string> many;
+    for (int row = 0; row < 5000; ++row) {
+        many.push_back("program-" + std::to_string(row) + ".exe");
+        popup->AddRow(many.back());
+        if (row == 0)
+            popup->setListIndex(0);
+    }
+    ASSERT_EQ(popup->ListCount(), 5000);
+    EXPECT_EQ(popup->List(4999), many.back());
+    EXPECT_EQ(popup->List(5000), "");
+    EXPECT_EQ(popup->Text(), many.front());
+    EXPECT_EQ(comboTexts(), many);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    popup->setListIndex(4999);
+    comboTexts();
+    EXPECT_EQ(combo->currentText().toStdString(), many.back());
+    EXPECT_EQ(window->actionSenders.size(), 1u);
+
+    // Any event that reaches the box before the loop does (a paint, a
+    // click) finds the rows as they are, not as they were.
+    popup->DeleteAllRows();
+    popup->AddRow("only.exe");
+    popup->setListIndex(0);
+    QEvent event(QEvent::Polish);
+    QCoreApplication::sendEvent(combo, &event);
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), "only.exe");
+    EXPECT_EQ(window->actionSenders.size(), 1u);
 }
 
 TEST_F(UiTest, TextFieldAndLabelApplyTheirSets)
