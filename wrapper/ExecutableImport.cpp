@@ -40,7 +40,9 @@ std::string CandidateName(const std::string& name, int n)
 // free there and returns that name. An earlier copy (one whose naming window
 // was closed with its close box, say) is never replaced: the copy is made
 // beside it. When a name gets taken between the test and the copy, the copy
-// refuses it and the next name is tried.
+// refuses it and the next name is tried. Only that refusal is caught: any
+// other failure, and a cancelled copy (CancelledException, no IOException),
+// ends the drop at once.
 std::string CopyUnderFreeName(const Ref<FolderItem>& source, const Ref<FolderItem>& folder)
 {
     const std::string name = source->Name();

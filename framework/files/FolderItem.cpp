@@ -1,5 +1,6 @@
 #include "framework/files/FolderItem.h"
 
+#include "framework/files/FileCopy.h"
 #include "framework/files/SafeFileOps.h"
 #include "framework/files/TextStreams.h"
 #include "framework/runtime/Exceptions.h"
@@ -165,6 +166,35 @@ std::string launchFailureReason(const std::string& program, int error)
     default:
         return fileops::errorText(error);
     }
+}
+
+// Copies the regular file open at `source` into the folder open at `dir` as
+// `name`, on a worker thread, and waits for it as the installed waiter does
+// (the event loop goes on meanwhile). Returns the copy's errno value, 0 once
+// the copy stands complete under its name. A cancelled copy leaves nothing
+// behind and raises CancelledException; so does a cancel that came after the
+// copy had got its name (the user asked while it was being finished): that
+// copy, ours by its inode, is removed again.
+int copyOffThread(int source, int dir, const std::string& name, mode_t mode, const std::string& folder)
+{
+    FileCopyJob job(name, folder);
+    job.start([source, dir, &name, mode](fileops::CopyMonitor& monitor) {
+        return fileops::copyRegularFile(source, dir, name.c_str(), mode, &monitor);
+    });
+    WaitForFileCopy(job);
+    const int error = job.result();
+    if (!job.cancelRequested())
+        return error;
+    if (error == 0) {
+        struct stat st;
+        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == job.monitor().device
+            && st.st_ino == job.monitor().inode && unlinkat(dir, name.c_str(), 0) == 0)
+            fsync(dir);
+    } else if (error != ECANCELED) {
+        // The copy failed on its own before the cancel took hold.
+        return error;
+    }
+    throw CancelledException();
 }
 
 } // namespace
@@ -333,7 +363,7 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
     UniqueFd dir = fileops::openFolder(folder);
     if (!dir.valid())
         raise(what, errno);
-    if (int error = fileops::copyRegularFile(source.get(), dir.get(), name.c_str(), st.st_mode & 0777))
+    if (int error = copyOffThread(source.get(), dir.get(), name, st.st_mode & 0777, folder))
         raise(what, error);
 }
 
@@ -377,7 +407,7 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
         UniqueFd source(openat(fromDir.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (!source.valid())
             raise(what, errno);
-        error = fileops::copyRegularFile(source.get(), toDir.get(), name.c_str(), st.st_mode & 0777);
+        error = copyOffThread(source.get(), toDir.get(), name, st.st_mode & 0777, destinationFolder->m_path);
         if (error == 0 && unlinkat(fromDir.get(), name.c_str(), 0) != 0) {
             // The source has to stay, so the copy goes again: a move either
             // happens or leaves everything as it was.

@@ -64,11 +64,17 @@ public:
     // Copies this regular file into `destination`: a folder (the copy keeps
     // this name) or a file item (the copy takes that name). Never replaces;
     // a failed copy leaves nothing behind. Raises IOException on failure.
+    // The copy runs on a worker thread and the call returns when it is done;
+    // meanwhile the installed waiter (FileCopy.h) keeps the event loop going
+    // and shows its progress. A copy that is cancelled ("Cancel", or Quit)
+    // leaves nothing behind, gives its space back and raises
+    // CancelledException.
     void CopyFileTo(const Ref<FolderItem>& destination);
 
     // Moves this entry into the folder, keeping its name; never replaces.
-    // Across file systems it copies, then removes the source once the copy
-    // is complete. Raises IOException on failure.
+    // Across file systems it copies (as CopyFileTo, cancel included: the
+    // source then stays), then removes the source once the copy is complete.
+    // Raises IOException on failure.
     void MoveFileTo(const Ref<FolderItem>& destinationFolder);
 
     // Removes a file or symbolic link (never its target), or an empty

@@ -1,18 +1,22 @@
 #include "framework/files/SafeFileOps.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <linux/fs.h>
 #include <random>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -96,20 +100,186 @@ namespace {
             || error == EPERM;
     }
 
-    int copyByReadWrite(int from, int to)
+    // The most a copy moves between two looks at its monitor: small enough
+    // that a cancel is honoured at once and the counts move smoothly, large
+    // enough that the system calls cost nothing next to the data.
+    constexpr size_t kCopyStep = size_t(16) << 20;
+    constexpr size_t kBufferSize = size_t(1) << 20;
+
+    // The state of one copy: its monitor, the pace it keeps and the data it
+    // has handed to the disk.
+    class CopyRun {
+    public:
+        CopyRun(int to, CopyMonitor* monitor)
+            : m_to(to)
+            , m_monitor(monitor)
+            , m_start(std::chrono::steady_clock::now())
+        {
+            if (m_monitor && m_monitor->bytesPerSecond > 0)
+                m_step = std::clamp<size_t>(size_t(m_monitor->bytesPerSecond / 20), 4096, kCopyStep);
+        }
+
+        bool cancelled() const { return m_monitor && m_monitor->stopRequested(); }
+        size_t step() const { return m_step; }
+        bool useCopyRange = true;
+
+        void setTotal(uint64_t bytes)
+        {
+            if (m_monitor)
+                m_monitor->totalBytes.store(bytes, std::memory_order_relaxed);
+        }
+
+        // `length` bytes were written at `offset`: count them, start writing
+        // them out, wait for the step before (so that no more than two steps
+        // are ever waiting for the disk), and keep the test pace.
+        void wrote(off_t offset, size_t length)
+        {
+            m_copied += length;
+            if (m_monitor)
+                m_monitor->copiedBytes.store(m_copied, std::memory_order_relaxed);
+            // Failures here show again, and are reported, at the final sync.
+            sync_file_range(m_to, offset, off_t(length), SYNC_FILE_RANGE_WRITE);
+            if (m_pendingLength > 0)
+                sync_file_range(m_to, m_pendingOffset, m_pendingLength,
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            m_pendingOffset = offset;
+            m_pendingLength = off_t(length);
+            keepPace();
+        }
+
+        std::vector<char>& buffer()
+        {
+            if (m_buffer.empty())
+                m_buffer.resize(kBufferSize);
+            return m_buffer;
+        }
+
+    private:
+        void keepPace()
+        {
+            const uint64_t rate = m_monitor ? m_monitor->bytesPerSecond : 0;
+            if (rate == 0)
+                return;
+            const auto due = m_start + std::chrono::microseconds(m_copied * 1000000 / rate);
+            while (!cancelled()) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= due)
+                    break;
+                std::this_thread::sleep_for(
+                    std::min<std::chrono::steady_clock::duration>(due - now, std::chrono::milliseconds(20)));
+            }
+        }
+
+        int m_to;
+        CopyMonitor* m_monitor;
+        std::chrono::steady_clock::time_point m_start;
+        size_t m_step = kCopyStep;
+        uint64_t m_copied = 0;
+        off_t m_pendingOffset = 0;
+        off_t m_pendingLength = 0;
+        std::vector<char> m_buffer;
+    };
+
+    // Reads up to `length` bytes at `offset` and writes them at the same
+    // offset. Returns the bytes moved (0 at the end of the file) or -errno.
+    ssize_t moveByReadWrite(int from, int to, off_t offset, size_t length, CopyRun& run)
     {
-        std::vector<char> buffer(256 * 1024);
-        for (;;) {
-            ssize_t n = read(from, buffer.data(), buffer.size());
-            if (n < 0) {
+        std::vector<char>& buffer = run.buffer();
+        ssize_t n;
+        do
+            n = pread(from, buffer.data(), std::min(length, buffer.size()), offset);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return n < 0 ? -errno : 0;
+        size_t written = 0;
+        while (written < size_t(n)) {
+            const ssize_t w = pwrite(to, buffer.data() + written, size_t(n) - written, offset + off_t(written));
+            if (w < 0) {
                 if (errno == EINTR)
                     continue;
-                return errno;
+                return -errno;
+            }
+            if (w == 0)
+                return -ENOSPC;
+            written += size_t(w);
+        }
+        return n;
+    }
+
+    // Copies the bytes of [begin, end) at the same offsets, in steps. Stops
+    // early where the file ends; `reached` says where the copy got to.
+    int copyRange(int from, int to, off_t begin, off_t end, CopyRun& run, off_t& reached)
+    {
+        off_t offset = begin;
+        while (offset < end) {
+            if (run.cancelled())
+                return ECANCELED;
+            const size_t want = size_t(std::min<off_t>(end - offset, off_t(run.step())));
+            ssize_t n = -1;
+            if (run.useCopyRange) {
+                off_t in = offset;
+                off_t out = offset;
+                n = copy_file_range(from, &in, to, &out, want, 0);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    if (!copyRangeUnsupported(errno))
+                        return errno;
+                    run.useCopyRange = false;
+                }
+            }
+            // Plain reads where copy_file_range cannot go, and where it sees
+            // nothing to copy: they settle where the end really is.
+            if (n <= 0) {
+                n = moveByReadWrite(from, to, offset, want, run);
+                if (n < 0)
+                    return int(-n);
             }
             if (n == 0)
+                break;
+            run.wrote(offset, size_t(n));
+            offset += n;
+        }
+        reached = offset;
+        return 0;
+    }
+
+    // The bytes of data in the file, holes left out; `size` where the file
+    // system cannot tell.
+    uint64_t dataBytes(int fd, off_t size)
+    {
+        uint64_t total = 0;
+        off_t offset = 0;
+        while (offset < size) {
+            const off_t data = lseek(fd, offset, SEEK_DATA);
+            if (data < 0)
+                return errno == ENXIO ? total : uint64_t(size);
+            off_t hole = lseek(fd, data, SEEK_HOLE);
+            if (hole < 0)
+                return uint64_t(size);
+            hole = std::min(hole, size);
+            if (hole <= data)
+                break;
+            total += uint64_t(hole - data);
+            offset = hole;
+        }
+        return total;
+    }
+
+    // A file whose length says nothing: read to its end.
+    int copyStream(int from, int to, CopyRun& run)
+    {
+        off_t offset = 0;
+        for (;;) {
+            if (run.cancelled())
+                return ECANCELED;
+            const ssize_t n = moveByReadWrite(from, to, offset, kBufferSize, run);
+            if (n < 0)
+                return int(-n);
+            if (n == 0)
                 return 0;
-            if (int error = writeAll(to, buffer.data(), static_cast<size_t>(n)))
-                return error;
+            run.wrote(offset, size_t(n));
+            offset += n;
         }
     }
 
@@ -326,34 +496,62 @@ void discardTempFile(TempFile& temp, int dir)
     temp.fd.reset();
 }
 
-int copyData(int from, int to)
+int copyData(int from, int to, CopyMonitor* monitor)
 {
-    if (ioctl(to, FICLONE, from) == 0)
-        return 0;
-
-    bool copiedAny = false;
-    for (;;) {
-        ssize_t n = copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
-        if (n > 0) {
-            copiedAny = true;
-            continue;
-        }
-        if (n == 0) {
-            // Some files report no length to copy_file_range although they
-            // hold bytes; plain reads settle where the end really is.
-            if (!copiedAny)
-                return copyByReadWrite(from, to);
-            return 0;
-        }
-        if (errno == EINTR)
-            continue;
-        if (copyRangeUnsupported(errno))
-            return copyByReadWrite(from, to);
+    CopyRun run(to, monitor);
+    struct stat st;
+    if (fstat(from, &st) != 0)
         return errno;
+    if (run.cancelled())
+        return ECANCELED;
+    if (ioctl(to, FICLONE, from) == 0) {
+        run.setTotal(uint64_t(st.st_size));
+        if (monitor)
+            monitor->copiedBytes.store(uint64_t(st.st_size), std::memory_order_relaxed);
+        return 0;
     }
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0)
+        return copyStream(from, to, run);
+
+    run.setTotal(dataBytes(from, st.st_size));
+    off_t offset = 0;
+    for (;;) {
+        if (run.cancelled())
+            return ECANCELED;
+        off_t data = lseek(from, offset, SEEK_DATA);
+        off_t hole;
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // a hole up to the end, or the end itself
+            if (errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
+                return errno;
+            // No holes to be seen here: the rest is data.
+            data = offset;
+            hole = std::numeric_limits<off_t>::max();
+        } else {
+            hole = lseek(from, data, SEEK_HOLE);
+            if (hole < 0)
+                hole = std::numeric_limits<off_t>::max();
+        }
+        off_t reached = data;
+        if (int error = copyRange(from, to, data, hole, run, reached))
+            return error;
+        offset = reached;
+        if (reached < hole)
+            break; // the file ended there
+    }
+
+    // The file may end in a hole, which the copy keeps as one.
+    struct stat now;
+    struct stat copy;
+    if (fstat(from, &now) != 0 || fstat(to, &copy) != 0)
+        return errno;
+    if (now.st_size > copy.st_size && ftruncate(to, now.st_size) != 0)
+        return errno;
+    return 0;
 }
 
-int copyRegularFile(int source, int destDir, const char* destName, mode_t mode)
+int copyRegularFile(int source, int destDir, const char* destName, mode_t mode, CopyMonitor* monitor)
 {
     struct stat existing;
     if (fstatat(destDir, destName, &existing, AT_SYMLINK_NOFOLLOW) == 0)
@@ -362,14 +560,33 @@ int copyRegularFile(int source, int destDir, const char* destName, mode_t mode)
     TempFile temp;
     if (int error = createTempFile(destDir, destName, mode, temp))
         return error;
-    int error = copyData(source, temp.fd.get());
+    return copyIntoTempFile(source, temp, destDir, destName, monitor);
+}
+
+int copyIntoTempFile(int source, TempFile& temp, int destDir, const char* destName, CopyMonitor* monitor)
+{
+    const auto stopRequested = [monitor] { return monitor && monitor->stopRequested(); };
+    int error = copyData(source, temp.fd.get(), monitor);
+    if (!error && stopRequested())
+        error = ECANCELED;
     if (!error && fdatasync(temp.fd.get()) != 0)
+        error = errno;
+    // The last moment a cancel is honoured: the copy is not in sight yet.
+    if (!error && stopRequested())
+        error = ECANCELED;
+    struct stat made { };
+    if (!error && fstat(temp.fd.get(), &made) != 0)
         error = errno;
     if (!error)
         error = publishNoReplace(temp, destDir, destName);
     if (error) {
+        // Closing the unnamed file gives its space back; a named one goes.
         discardTempFile(temp, destDir);
         return error;
+    }
+    if (monitor) {
+        monitor->device = made.st_dev;
+        monitor->inode = made.st_ino;
     }
     temp.fd.reset();
     // The new name must outlive a crash too. A folder that cannot be synced

@@ -7,6 +7,8 @@
 // The functions report failures as errno values (0 on success) and leave the
 // wording of messages to their callers, who know which file the user meant.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -107,13 +109,45 @@ int publishReplacing(TempFile& temp, int dir, const char* name);
 // Forgets the temporary file: closes it and removes its name if it has one.
 void discardTempFile(TempFile& temp, int dir);
 
-// Copies all bytes from `from` (at its offset) to `to`: reflink, else
-// copy_file_range, else read and write, every count checked.
-int copyData(int from, int to);
+// What a copy reports while it runs, and how it is stopped. The copy runs on
+// one thread; others read the counts and may ask it to stop at any time.
+struct CopyMonitor {
+    // Asks the copy to stop; it then returns ECANCELED and leaves nothing.
+    std::atomic<bool> cancelled { false };
+    // The bytes of data to copy (holes left out), once the copy has measured
+    // them, and the bytes copied so far. A file that grows while it is
+    // copied can take copiedBytes past totalBytes.
+    std::atomic<uint64_t> totalBytes { 0 };
+    std::atomic<uint64_t> copiedBytes { 0 };
+    // A test hook: the most bytes per second the copy may go at (0: no
+    // limit), so that a test can watch a copy that lasts. See FileCopy.h.
+    uint64_t bytesPerSecond = 0;
+    // Set by copyRegularFile once the copy has its name: which file it is.
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool stopRequested() const { return cancelled.load(std::memory_order_relaxed); }
+};
+
+// Copies the data of `from` into `to`, which must be empty: reflink
+// (FICLONE), else copy_file_range, else read and write, every count checked.
+// Only the data extents are copied (SEEK_DATA/SEEK_HOLE), so the holes of a
+// sparse file stay holes where the destination keeps them; the copy gets the
+// source's length. A file whose length says nothing (0, as under /proc) is
+// read to its end. Written data is handed to the disk as the copy goes, so
+// that the final sync is short and the counts say how far the copy really
+// is. With a monitor, the copy reports its counts and stops with ECANCELED
+// once asked to.
+int copyData(int from, int to, CopyMonitor* monitor = nullptr);
 // Copies the regular file open at `source` into `destDir` as `destName`,
-// never replacing an entry and leaving nothing behind on failure. The copy
-// gets `mode` (the umask applies) and is synced before it gets its name.
-int copyRegularFile(int source, int destDir, const char* destName, mode_t mode);
+// never replacing an entry and leaving nothing behind on failure or when
+// cancelled (the unnamed file is closed, which gives its space back; a named
+// temporary file is removed). The copy gets `mode` (the umask applies) and is
+// synced before it gets its name; a cancel is honoured up to that moment.
+int copyRegularFile(int source, int destDir, const char* destName, mode_t mode, CopyMonitor* monitor = nullptr);
+// The part of copyRegularFile after the temporary file is made, on its own:
+// copies into `temp`, syncs and names it, or discards it.
+int copyIntoTempFile(int source, TempFile& temp, int destDir, const char* destName, CopyMonitor* monitor);
 
 // Writes every byte, retrying after interruptions and short writes.
 int writeAll(int fd, const char* data, size_t size);

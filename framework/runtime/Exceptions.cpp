@@ -23,6 +23,11 @@ IOException::IOException(const std::string& message, int errorNumber)
 {
 }
 
+CancelledException::CancelledException()
+    : RuntimeException("The operation was cancelled.")
+{
+}
+
 IllegalCastException::IllegalCastException(const std::string& className)
     : RuntimeException("An object of the class " + className + " was used where another class was needed.")
 {

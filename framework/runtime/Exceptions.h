@@ -34,6 +34,16 @@ private:
     int m_errorNumber;
 };
 
+// The user stopped an operation on purpose: "Cancel" in a progress window,
+// or Quit while the operation ran. It ends the handler like any failure,
+// but event delivery passes over it without a message: the user asked for
+// it. It is no IOException, so code that handles a file failure never
+// takes it for one.
+class CancelledException : public RuntimeException {
+public:
+    CancelledException();
+};
+
 class IllegalCastException : public RuntimeException {
 public:
     explicit IllegalCastException(const std::string& className);
@@ -57,8 +67,7 @@ public:
 
 // Every routine of the program treats what it fetches as present: Present
 // hands the reference back, or raises NilObjectException naming `missing`.
-template <class T>
-std::shared_ptr<T> Present(std::shared_ptr<T> object, std::string_view missing)
+template <class T> std::shared_ptr<T> Present(std::shared_ptr<T> object, std::string_view missing)
 {
     if (!object)
         RaiseNilObjectException(std::string(missing));

@@ -1,10 +1,12 @@
 #include "framework/ui/Application.h"
 
+#include "framework/files/FileCopy.h"
 #include "framework/files/FileType.h"
 #include "framework/files/FolderItem.h"
 #include "framework/runtime/ClassRecord.h"
 #include "framework/runtime/Runtime.h"
 #include "framework/ui/BevelButton.h"
+#include "framework/ui/CopyProgress.h"
 #include "framework/ui/DragItem.h"
 #include "framework/ui/Failure.h"
 #include "framework/ui/ImageWell.h"
@@ -28,6 +30,7 @@ struct RuntimeState {
     Ref<Application> app;
     QApplication* ownedApplication = nullptr;
     bool quitCalled = false;
+    bool inEventLoop = false;
     bool quitting = false;
     bool unhandled = false;
     int exitCode = 0;
@@ -71,6 +74,9 @@ void RuntimeInit(int& argc, char** argv)
     // when Qt sees the last window go.
     QApplication::setQuitOnLastWindowClosed(false);
     ui_detail::installMenuShortcutCarrier();
+    // File copies run off this thread while the loop goes on, with a
+    // progress window when they last.
+    SetFileCopyWaiter(&copy_progress::waitWithEventLoop);
 }
 
 void RunFrameworkInitialization(void (*startup)())
@@ -117,11 +123,20 @@ void RuntimeRun()
     // since Qt forgets an exit asked for while no loop runs.
     if (state().quitCalled || !QCoreApplication::instance())
         return;
+    state().inEventLoop = true;
     QApplication::exec();
+    state().inEventLoop = false;
 }
 
 void UnhandledException(const std::exception& failure)
 {
+    // A cancellation is what the user asked for: no message, and after Quit
+    // the process ends with Quit's code.
+    if (dynamic_cast<const CancelledException*>(&failure)) {
+        if (!state().quitCalled)
+            state().unhandled = true;
+        return;
+    }
     state().unhandled = true;
     ReportFailure(failure);
 }
@@ -134,11 +149,19 @@ void Quit(int code)
     s.quitting = true;
     s.quitCalled = true;
     s.exitCode = code;
+    // A copy that runs now stops and leaves nothing behind; the handler that
+    // waits for it ends with the cancellation, without a message.
+    CancelFileCopies();
     // Newest first, so that a window that belongs to another closes before it.
     std::vector<Ref<Window>> windows = OpenWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         (*it)->Close();
-    QCoreApplication::exit(code);
+    // Ends the event loop, and with it every loop nested in it. Without a
+    // running loop (a test driving the program step by step) there is none
+    // to end, and Qt would keep the request and end the next nested loop
+    // (a copy's wait, a message box) the moment it starts.
+    if (s.inEventLoop)
+        QCoreApplication::exit(code);
 }
 
 bool RuntimeIsQuitting() { return state().quitting; }
@@ -150,6 +173,7 @@ void RuntimeReleaseModuleObjects() { ui_detail::releaseOpenWindows(); }
 int RuntimeExit()
 {
     RuntimeReleaseModuleObjects();
+    SetFileCopyWaiter({});
     // A module that fails to let go of what it holds is told about, but the
     // runtime still ends.
     DeliverEvent([] { RuntimeRunExitHooks(); });

@@ -30,7 +30,8 @@ private:
 };
 
 // Readies the runtime: makes the QApplication (or adopts the one that
-// exists, as in tests). Nothing of the program runs before it.
+// exists, as in tests) and installs the file-copy waiter (CopyProgress.h).
+// Nothing of the program runs before it.
 void RuntimeInit(int& argc, char** argv);
 
 // Starts the framework and runs `startup` once.
@@ -47,9 +48,11 @@ void RuntimeRun();
 
 // The framework's handling of a failure that escaped start-up or the loop:
 // one clear message box; the caller then finalises and exits with status 1.
+// A cancellation shows no message, and after Quit keeps Quit's code.
 void UnhandledException(const std::exception& failure);
 
-// Closes every open window (each Close event runs once) and ends the event
+// Cancels every file copy that runs (its caller raises CancelledException),
+// closes every open window (each Close event runs once) and ends the event
 // loop. Safe to call again while quitting. `code` becomes the exit status.
 void Quit(int code = 0);
 bool RuntimeIsQuitting();

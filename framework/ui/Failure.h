@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/runtime/Exceptions.h"
+
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -12,12 +14,15 @@ std::string FailureMessage(const std::exception& failure);
 // event to the program, so that no exception ever crosses Qt's event loop.
 void ReportFailure(const std::exception& failure);
 
-// Runs `deliver` and reports any failure it raises; returns false then.
+// Runs `deliver` and reports any failure it raises; returns false then. A
+// cancellation (CancelledException: the user cancelled, or quit) ends the
+// handler like any failure but is passed over without a message.
 template <class F> bool DeliverEvent(F&& deliver)
 {
     try {
         deliver();
         return true;
+    } catch (const CancelledException&) {
     } catch (const std::exception& failure) {
         ReportFailure(failure);
     } catch (...) {

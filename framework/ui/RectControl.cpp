@@ -2,6 +2,7 @@
 
 #include "framework/files/FileType.h"
 #include "framework/runtime/ClassRecord.h"
+#include "framework/ui/CopyProgress.h"
 #include "framework/ui/DragItem.h"
 #include "framework/ui/Failure.h"
 #include "framework/ui/Ui_p.h"
@@ -57,10 +58,22 @@ protected:
                     paths.push_back(ui_detail::toStdString(url.toLocalFile()));
             }
             drop->acceptProposedAction();
+            // The drop is finished with the window system first, so that the
+            // program the drag came from is free again; the handler (which
+            // may copy for a while) runs right after, from the event loop.
             EventArgs args;
             args.dragItem = std::make_shared<DragItem>(std::move(paths));
             args.action = static_cast<int32_t>(drop->dropAction());
-            control->deliverEvent(RectControl::DropObjectEvent, args);
+            QMetaObject::invokeMethod(
+                this,
+                [weakControl = m_control, args] {
+                    // A window closed meanwhile takes no drop any more.
+                    const Ref<RectControl> target = weakControl.lock();
+                    const Ref<::Window> window = target ? target->Window() : nullptr;
+                    if (window && window->isOpen())
+                        target->deliverEvent(RectControl::DropObjectEvent, args);
+                },
+                Qt::QueuedConnection);
             return true;
         }
         default:
@@ -71,8 +84,10 @@ protected:
 private:
     bool acceptable(const QMimeData* data) const
     {
+        // While a copy is being waited for, the handler that asked for it
+        // has not ended: no other drop may begin meanwhile.
         const Ref<RectControl> control = m_control.lock();
-        if (!control || !data || !data->hasUrls())
+        if (!control || !data || !data->hasUrls() || copy_progress::waiting())
             return false;
         const QList<QUrl> urls = data->urls();
         if (urls.isEmpty() || !urls.first().isLocalFile())
@@ -162,6 +177,7 @@ bool RectControl::deliverEvent(int eventNumber, const EventArgs& args)
     // The handler may close the window that holds this control, and with it
     // the last reference to the control: keep it alive until we return.
     const Ref<Object> keepAlive = weak_from_this().lock();
+    const ui_detail::EventWindowScope inWindow(m_window.lock());
     bool handled = false;
     DeliverEvent([&] { handled = raiseEvent(eventNumber, args); });
     return handled;

@@ -45,7 +45,10 @@ public:
 
     // Accepts drops whose first item is a local regular file of the
     // registered file type of that name (by extension, ignoring case).
-    // Only such drops reach DropObject (6).
+    // Only such drops reach DropObject (6), which comes from the event loop
+    // right after the drop has been accepted (the window system's drop is
+    // over by then). While a file copy is being waited for, no drop is
+    // accepted.
     void AcceptFileDrop(const std::string& typeName);
     bool acceptsFile(const std::string& path) const;
 

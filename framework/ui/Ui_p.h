@@ -55,4 +55,19 @@ void installMenuShortcutCarrier();
 // Whether Quit was called since the runtime started (or was reset).
 bool quitRequested();
 
+// The window whose control's event is being delivered now (the innermost
+// one, while handlers nest), or none: the window the user acted in.
+Ref<Window> eventWindow();
+// Marks `window` as the event window while it lives.
+class EventWindowScope {
+public:
+    explicit EventWindowScope(const Ref<Window>& window);
+    ~EventWindowScope();
+    EventWindowScope(const EventWindowScope&) = delete;
+    EventWindowScope& operator=(const EventWindowScope&) = delete;
+
+private:
+    WeakRef<Window> m_previous;
+};
+
 } // namespace ui_detail

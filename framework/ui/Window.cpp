@@ -752,6 +752,24 @@ void ui_detail::releaseOpenWindows()
     windows.clear();
 }
 
+namespace {
+WeakRef<Window>& currentEventWindow()
+{
+    static WeakRef<Window> window;
+    return window;
+}
+} // namespace
+
+Ref<Window> ui_detail::eventWindow() { return currentEventWindow().lock(); }
+
+ui_detail::EventWindowScope::EventWindowScope(const Ref<Window>& window)
+    : m_previous(currentEventWindow())
+{
+    currentEventWindow() = window;
+}
+
+ui_detail::EventWindowScope::~EventWindowScope() { currentEventWindow() = m_previous; }
+
 Ref<Window> ui_detail::frontmostWindow(const Window* except)
 {
     const auto& windows = openList();

@@ -8,7 +8,13 @@
 // The window stays open after the drop on purpose: under XDND the target asks
 // the source for the URI list only once the drop has happened, so a source that
 // quit at the drop would leave the target with nothing to read.
+//
+// It also prints "drop finished by the target" when the target's XdndFinished
+// message arrives: the moment a file manager that waits for it would be free
+// again. A target that handles the drop for seconds before answering (as a
+// long copy inside its drop handler would) shows here.
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
 #include <QFileInfo>
@@ -18,8 +24,43 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
+
+// Watches the X connection for the drop target's XdndFinished message.
+class FinishedWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FinishedWatch(xcb_connection_t* connection)
+    {
+        static const char name[] = "XdndFinished";
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (reply) {
+            m_finished = reply->atom;
+            free(reply);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || m_finished == XCB_ATOM_NONE)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+            && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_finished) {
+            std::printf("drop finished by the target\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t m_finished = XCB_ATOM_NONE;
+};
 
 class DragSource : public QLabel {
 public:
@@ -60,6 +101,11 @@ int main(int argc, char** argv)
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: bindloz_drag_source FILE [TITLE]\n");
         return 2;
+    }
+    std::unique_ptr<FinishedWatch> watch;
+    if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        watch = std::make_unique<FinishedWatch>(x11->connection());
+        app.installNativeEventFilter(watch.get());
     }
     DragSource source(args.at(1));
     source.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag source"));

@@ -13,9 +13,19 @@
 #      is rewritten byte for byte and the wrapper's launcher runs;
 #   5. "Delete" removes the file; a second "Delete" meets the sentinel row and a
 #      message box is shown, which Return dismisses;
-#   6. the naming window's close box takes the copy in drive_c with it;
-#   7. Ctrl+Q in the naming window quits the program with status 0 and leaves
+#   6. a real drag of a large (sparse) .exe shows the copy's progress window,
+#      modal to the main window, while the drag's source is already free again;
+#      a click on "Run!" right after the drop reaches nothing; Escape cancels
+#      the copy: drive_c holds only exes, and no naming window or message
+#      comes (the next drop shows the naming window alone);
+#   7. the naming window's close box takes the copy in drive_c with it;
+#   8. Ctrl+Q in the naming window quits the program with status 0 and leaves
 #      no copy in drive_c.
+#
+# The copy of the large file is held to 2 MiB/s through the framework's test
+# hook BINDLOZ_TEST_COPY_BYTES_PER_SECOND (framework/files/FileCopy.h), so
+# that its progress window shows for certain however fast the disk is; the
+# file is sparse (1 GiB with 16 MiB of data), so the fixture stays quick.
 #
 # Usage: drive.sh BUNDLE DRAG_SOURCE ARTIFACTS_DIR
 # Screenshots go to ARTIFACTS_DIR, and so does a screenshot of the whole screen
@@ -187,6 +197,29 @@ drag() {
     xdotool "${gesture[@]}" mouseup 1
 }
 
+# start_drag_source FILE TITLE LOG X Y: starts a drag source for FILE, waits
+# for its window TITLE and moves it to X Y, clear of the main window, which is
+# centred. Its window's "X Y WIDTH HEIGHT" is then in $source_geometry.
+start_drag_source() {
+    "$drag_source" "$1" "$2" >"$3" 2>&1 &
+    pids+=($!)
+    local title=$2 id=
+    source_window_shown() { id=$(window_titled "$title"); }
+    wait_for "the drag source's window \"$title\"" source_window_shown
+    xdotool windowmove --sync "$id" "$4" "$5"
+    source_geometry=$(window_geometry "$id")
+}
+
+# drag_to_target "X Y WIDTH HEIGHT": drags from the centre of that window (a
+# drag source) to the centre of the drop target, whose content coordinates are
+# (21, 25) + (161 x 63) / 2.
+drag_to_target() {
+    local geometry
+    read -r -a geometry <<<"$1"
+    drag $((geometry[0] + geometry[2] / 2)) $((geometry[1] + geometry[3] / 2)) \
+        $((main_x + 21 + 161 / 2)) $((main_y + ${menu_bar[$main]} + 25 + 63 / 2))
+}
+
 # ---------------------------------------------------------------- fixture
 
 # The wrapper's property list: a realistic one, with no line end after the
@@ -231,6 +264,11 @@ chmod 755 "$wrapper/Contents/MacOS/launcher"
 mkdir -p "$work/desktop"
 source_exe=$work/desktop/game.exe
 printf 'MZ\x90\x00 a small Windows program\r\n' >"$source_exe"
+big_exe=$work/desktop/big.exe
+truncate -s 1G "$big_exe"
+for i in $(seq 0 15); do
+    dd if=/dev/urandom of="$big_exe" bs=1M count=1 seek=$((i * 64)) conv=notrunc status=none
+done
 
 step "X display"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -248,6 +286,7 @@ echo "   DISPLAY=$DISPLAY"
 
 step "start the program"
 export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+export BINDLOZ_TEST_COPY_BYTES_PER_SECOND=$((2 << 20))
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 (cd "$work" && exec "$bundle/Contents/MacOS/Bindloz") >"$work/bindloz.log" 2>&1 &
 app_pid=$!
@@ -263,19 +302,9 @@ echo "   main window $main at $main_x,$main_y: $main_w x $main_h (menu bar $((ma
 screenshot "$main" "$artifacts/main-window.png" 202 "$main_h"
 
 step "drag game.exe from another program onto \"Drag here the .exe\""
-"$drag_source" "$source_exe" "Drag source" >"$work/drag-source.log" 2>&1 &
-pids+=($!)
-source_shown() { source_window=$(window_titled "Drag source"); }
-wait_for "the drag source's window" source_shown
-# Keep the source well clear of the main window, which is centred.
-xdotool windowmove --sync "$source_window" 40 40
-read -r src_x src_y src_w src_h < <(window_geometry "$source_window")
-# The drop target's centre: (21, 25) + (161 x 63) / 2 in content coordinates.
-drop_target=($((main_x + 21 + 161 / 2)) $((main_y + main_h - 238 + 25 + 63 / 2)))
-drag_to_target() { drag $((src_x + src_w / 2)) $((src_y + src_h / 2)) "${drop_target[@]}"; }
-# drags_ended N: the drag source has reported the end of N drags.
-drags_ended() { [ "$(grep -c '^drag ended' "$work/drag-source.log")" = "$1" ]; }
-drag_to_target
+start_drag_source "$source_exe" "Drag source" "$work/drag-source.log" 40 40
+small_source=$source_geometry
+drag_to_target "$small_source"
 naming_shown() { naming=$(window_titled "SET NAME FOR EXE"); }
 wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
 [ -f "$drive/game.exe" ] || fail "the dropped file was not copied into drive_c"
@@ -286,13 +315,15 @@ echo "   naming window $naming at $naming_x,$naming_y: $naming_w x $naming_h"
 screenshot "$naming" "$artifacts/naming-window.png" 287 102
 
 step "a second drag onto the main window while the naming window is open is refused"
+# drags_ended N: the small drag source has reported the end of N drags.
+drags_ended() { [ "$(grep -c '^drag ended' "$work/drag-source.log")" = "$1" ]; }
 # The naming window is moved off the drop target first, so that the drag
 # really ends over the main window.
 xdotool windowmove --sync "$naming" 600 450
 read -r naming_x naming_y naming_w naming_h < <(window_geometry "$naming")
-drag_to_target
+drag_to_target "$small_source"
 wait_for "the second drag to end" drags_ended 2
-[ "$(tail -n 1 "$work/drag-source.log")" = "drag ended with action 0" ] ||
+[ "$(grep '^drag ended' "$work/drag-source.log" | tail -n 1)" = "drag ended with action 0" ] ||
     fail "the blocked main window took the drop: $(tail -n 1 "$work/drag-source.log")"
 [ "$(ls "$drive")" = "$(printf 'exes\ngame.exe')" ] || fail "the refused drop changed drive_c: $(ls "$drive")"
 [ "$(window_titled "SET NAME FOR EXE")" = "$naming" ] || fail "the naming window changed"
@@ -353,20 +384,71 @@ wait_for "the message box to close" box_closed
 [ "$(ls "$exes")" = "old.exe" ] || fail "the refused Delete changed drive_c/exes: $(ls "$exes")"
 cmp -s <(plist_naming mygame.exe) "$wrapper/Contents/info.plist" || fail "the refused Delete changed the property list"
 
+step "drag the large big.exe onto \"Drag here the .exe\"; the copy's progress window shows"
+start_drag_source "$big_exe" "Big drag source" "$work/big-drag-source.log" 40 260
+launches_before=$(wc -l <"$record")
+drag_to_target "$source_geometry"
+# The drop is over for the drag's source before the copy begins: the target
+# answers the drop (XdndFinished) at once, while the copy takes seconds.
+source_done() {
+    grep -q 'drag ended with action 1' "$work/big-drag-source.log" &&
+        grep -q 'drop finished by the target' "$work/big-drag-source.log"
+}
+wait_for "the drag source to see its drop finished by the target" source_done
+[ ! -e "$drive/big.exe" ] || fail "the drop was answered only once the copy had ended"
+# A click on "Run!" right then, while the copy runs: its first half second
+# holds input back, and then the progress window blocks the main window, so
+# the click reaches nothing (it would show "Select executable!").
+click_in "$main" $((44 + 114 / 2)) $((158 + 22 / 2))
+# The progress window's title names the file between curly quotes.
+progress_title='Copying “big.exe”'
+progress_shown() { progress=$(window_titled "$progress_title"); }
+wait_for "the progress window \"$progress_title\"" progress_shown
+read -r progress_x progress_y progress_w progress_h < <(window_geometry "$progress")
+echo "   progress window $progress at $progress_x,$progress_y: $progress_w x $progress_h"
+# It lies over the main window, to which it belongs.
+xprop -id "$progress" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
+    fail "the progress window does not belong to the main window: $(xprop -id "$progress" WM_TRANSIENT_FOR)"
+progress_shot_ok() { screenshot_ok "$progress" "$artifacts/progress-window.png" "$progress_w" "$progress_h"; }
+wait_for "a painted picture of the progress window" progress_shot_ok
+echo "   screenshot $artifacts/progress-window.png ($progress_w x $progress_h)"
+window_titled "$progress_title" >/dev/null || fail "the copy ended before it could be cancelled"
+[ "$(ls -A "$drive")" = "exes" ] || fail "the copy was in sight while it ran: $(ls -A "$drive")"
+
+step "Escape cancels the copy"
+xdotool windowactivate --sync "$progress"
+xdotool key Escape
+progress_gone() { ! window_titled "$progress_title" >/dev/null; }
+wait_for "the progress window to close" progress_gone
+[ "$(ls -A "$drive")" = "exes" ] || fail "the cancelled copy left something in drive_c: $(ls -A "$drive")"
+[ "$(wc -l <"$record")" = "$launches_before" ] || fail "the click on \"Run!\" during the copy ran the wrapper"
+
+step "the next drop shows the naming window alone, and its Cancel deletes the copy"
+before=$(app_windows)
+drag_to_target "$small_source"
+wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
+[ "$(new_app_window "$before")" = "$naming" ] || fail "another window came with the naming window"
+[ "$(app_windows | wc -l)" = 2 ] || fail "the program shows more than its two windows: $(app_windows | tr '\n' ' ')"
+[ "$(ls -A "$drive" | sort | tr '\n' ' ')" = "exes game.exe " ] || fail "drive_c holds: $(ls -A "$drive")"
+click_in "$naming" $((58 + 80 / 2)) $((71 + 20 / 2))
+wait_for "the naming window to close" naming_gone
+copy_deleted() { [ "$(ls -A "$drive")" = "exes" ]; }
+wait_for "the copy in drive_c to go" copy_deleted
+
 step "drag game.exe again and close the naming window with its close box"
-drag_to_target
+drag_to_target "$small_source"
 wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
 [ "$(ls "$drive")" = "$(printf 'exes\ngame.exe')" ] || fail "the drop left drive_c with: $(ls "$drive")"
 xdotool windowactivate --sync "$naming"
 # The window manager's close, which is what its close box sends.
 xdotool key alt+F4
 wait_for "the naming window to close" naming_gone
-drive_as_before() { [ "$(ls "$drive")" = "exes" ]; }
+drive_as_before() { [ "$(ls -A "$drive")" = "exes" ]; }
 wait_for "drive_c to hold only exes again" drive_as_before
 [ "$(ls "$exes")" = "old.exe" ] || fail "the close box changed drive_c/exes: $(ls "$exes")"
 
 step "drag game.exe again and quit with Ctrl+Q in the naming window"
-drag_to_target
+drag_to_target "$small_source"
 wait_for 'the naming window "SET NAME FOR EXE"' naming_shown
 xdotool windowactivate --sync "$naming"
 click_in "$naming" $((16 + 251 / 2)) $((40 + 22 / 2))
@@ -378,9 +460,9 @@ wait_for "the program to quit" app_exited
 status=0
 wait "$app_pid" || status=$?
 ((status == 0)) || fail "the program exited with status $status"
-[ "$(ls "$drive")" = "exes" ] || fail "quitting left drive_c with: $(ls "$drive")"
-[ "$(ls "$exes")" = "old.exe" ] || fail "quitting changed drive_c/exes: $(ls "$exes")"
 [ "$(wc -l <"$record")" = 1 ] || fail "the wrapper was launched more than once: $(cat "$record")"
 ! grep -E 'runtime error:|Sanitizer' "$work/bindloz.log" >&2 || fail "the sanitizers reported a fault"
+[ "$(ls -A "$drive")" = "exes" ] || fail "quitting left drive_c with: $(ls -A "$drive")"
+[ "$(ls "$exes")" = "old.exe" ] || fail "quitting changed drive_c/exes: $(ls "$exes")"
 
-echo "PASSED: import, run, delete, refusals and unfinished imports in a real X display"
+echo "PASSED: import, run, delete, refusals, a cancelled copy and unfinished imports in a real X display"

@@ -1,15 +1,18 @@
 #include "program/ProgramFixture.h"
 
+#include "framework/files/FileCopy.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/DragItem.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
 #include "framework/ui/Window.h"
+#include "support/ProgressWindowWatch.h"
 #include "windows/Window1.h"
 #include "windows/wname.h"
 
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,6 +52,20 @@ protected:
     }
 
     Names driveNames() const { return folderNames(drivePath()); }
+
+    // A file large enough that, with the copy held to 4 MiB/s, its import
+    // lasts several seconds and shows its progress window.
+    std::string largeFile(const std::string& name)
+    {
+        SetFileCopySpeedLimitForTests(4 << 20);
+        return outsideFile(name, std::string(16 << 20, 'x'));
+    }
+
+    void TearDown() override
+    {
+        SetFileCopySpeedLimitForTests(0);
+        ProgramTest::TearDown();
+    }
 };
 
 TEST_F(ImportTest, DragWithoutAFileDoesNothing)
@@ -366,6 +383,110 @@ TEST_F(ImportTest, NameTakenInTheDriveFolderGetsTheNextFreeName)
     pressDoIt();
     EXPECT_EQ(ReadFile(exesPath() + "/mine.exe"), "dropped now");
     EXPECT_EQ(ReadFile(drivePath() + "/game.exe"), "left by an earlier drop");
+}
+
+// Escape in the progress window stops the import: nothing in drive_c, no
+// naming window, no message, and the working state as it was.
+TEST_F(ImportTest, CancelledCopyEndsTheDropWithoutATrace)
+{
+    startProgram();
+    mainWindow()->filecopy = "from an earlier drop.exe";
+    const std::string big = largeFile("big.exe");
+    bool modalToMain = false;
+    OnProgressWindow escape([&](QDialog* window) {
+        modalToMain = window->parentWidget() == mainWindow()->widget() && window->windowModality() == Qt::WindowModal;
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+
+    ASSERT_TRUE(drop({ big }));
+
+    EXPECT_TRUE(escape.shown());
+    EXPECT_TRUE(modalToMain);
+    EXPECT_FALSE(ProgressWindow());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(mainWindow()->filecopy, "from an earlier drop.exe");
+    EXPECT_EQ(ReadFile(big).size(), size_t(16) << 20);
+}
+
+// A second drop that is cancelled while the naming window is open leaves
+// the first import as it stood: its copy, `filecopy` and the naming window
+// with its text; "Do it" then imports the first file.
+TEST_F(ImportTest, CancelledSecondDropLeavesTheFirstImportAsItStood)
+{
+    startProgram();
+    ASSERT_TRUE(drop({ outsideFile("first.exe", "first") }));
+    const Ref<class wname> window = namingWindow();
+    typeName("chosen");
+
+    OnProgressWindow escape([](QDialog* progress) { QTest::keyClick(progress, Qt::Key_Escape); });
+    ASSERT_TRUE(drop({ largeFile("second.exe") }));
+
+    EXPECT_TRUE(escape.shown());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_EQ(namingWindow(), window);
+    EXPECT_EQ(namingWindow()->dataname()->Text(), "chosen");
+    EXPECT_EQ(mainWindow()->filecopy, "first.exe");
+    EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
+
+    pressDoIt();
+    EXPECT_EQ(ReadFile(exesPath() + "/chosen.exe"), "first");
+    EXPECT_EQ(driveNames(), Names { "exes" });
+}
+
+// Quit during the import's copy stops it: nothing is left, no naming window
+// opens, no message is shown, and the program ends with Quit's code.
+TEST_F(ImportTest, QuitDuringTheCopyLeavesNothing)
+{
+    startProgram();
+    QTimer::singleShot(150, mainWindow()->widget(), [] { Quit(0); });
+
+    ASSERT_TRUE(drop({ largeFile("big.exe") }));
+
+    EXPECT_TRUE(RuntimeIsQuitting());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(stopProgram(), 0);
+}
+
+// The same inside the running event loop, with the progress window shown:
+// Quit closes the main window (whose widgets, the drop target's among them,
+// may go while the drop's handler still waits) and ends the loop once the
+// copy has stopped.
+TEST_F(ImportTest, QuitFromTheRunningLoopWhileTheProgressWindowShows)
+{
+    startProgram();
+    ASSERT_TRUE(dropWithoutTurningTheLoop({ largeFile("big.exe") }));
+    OnProgressWindow quit([](QDialog*) { Quit(0); });
+
+    RuntimeRun();
+
+    EXPECT_TRUE(quit.shown());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(stopProgram(), 0);
+}
+
+// A copy that fails is reported as before: the dropped file went away
+// between the drop and the copy.
+TEST_F(ImportTest, FailedCopyIsReportedAndShowsNoNamingWindow)
+{
+    startProgram();
+    const std::string file = outsideFile("game.exe");
+    ASSERT_TRUE(dropWithoutTurningTheLoop({ file }));
+    removeTree(file);
+
+    processEvents();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0],
+        "Could not copy \u201Cgame.exe\u201D to \u201C" + drivePath() + "/game.exe\u201D: No such file or directory.");
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(mainWindow()->filecopy, "");
 }
 
 } // namespace

@@ -251,6 +251,14 @@ void ProgramTest::click(const Ref<RectControl>& control)
 
 bool ProgramTest::drop(const std::vector<std::string>& paths)
 {
+    if (!dropWithoutTurningTheLoop(paths))
+        return false;
+    processEvents();
+    return true;
+}
+
+bool ProgramTest::dropWithoutTurningTheLoop(const std::vector<std::string>& paths)
+{
     const Ref<class Window1> window = mainWindow();
     if (!window)
         return false;
@@ -271,8 +279,7 @@ bool ProgramTest::drop(const std::vector<std::string>& paths)
     QCoreApplication::sendEvent(target, &move);
     QDropEvent dropEvent(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &dropEvent);
-    processEvents();
-    return true;
+    return dropEvent.isAccepted();
 }
 
 void ProgramTest::processEvents()

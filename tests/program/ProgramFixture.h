@@ -101,6 +101,9 @@ protected:
     // drag enter, drag move, drop. Returns whether the drop target accepted
     // the drag (when it refuses at drag enter, nothing is dropped).
     bool drop(const std::vector<std::string>& paths);
+    // The same without giving the event loop a turn: the drop is accepted,
+    // and DropObject waits for the loop's next turn.
+    bool dropWithoutTurningTheLoop(const std::vector<std::string>& paths);
     // Lets queued Qt events run, deferred deletions included.
     static void processEvents();
 

@@ -30,7 +30,8 @@ std::vector<PropertyEntry> At(const std::string& name, int32_t left, int32_t top
 }
 
 // Sends a drag onto the widget the way the window system does: drag-enter,
-// then the drop when the enter was accepted.
+// then the drop when the enter was accepted. DropObject comes from the event
+// loop right after the drop, so the loop gets a turn.
 bool DragOnto(QWidget* widget, const std::vector<std::string>& paths)
 {
     QMimeData data;
@@ -45,6 +46,7 @@ bool DragOnto(QWidget* widget, const std::vector<std::string>& paths)
         return false;
     QDropEvent drop(centre, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);
+    QCoreApplication::sendPostedEvents();
     return drop.isAccepted();
 }
 
@@ -103,6 +105,48 @@ TEST_F(UiTest, OnlyDragsWhoseFirstItemIsAnAcceptedFileReachDropObject)
     // A control that accepts no file type takes no drop.
     EXPECT_FALSE(DragOnto(plain->widget(), { dir.file("game.exe") }));
     EXPECT_EQ(window->drops.size(), 3u);
+    EXPECT_TRUE(messages().empty());
+}
+
+// The drop is over for the window system (and the program the drag came
+// from) before DropObject runs: the handler comes from the event loop right
+// after, so that a long handler never holds up the drag's source.
+TEST_F(UiTest, DropObjectComesFromTheLoopAfterTheDrop)
+{
+    const Ref<FileType> exe = std::make_shared<FileType>();
+    exe->setName("application/exe");
+    exe->setExtensions(".exe");
+    TempDir dir;
+    WriteFile(dir.file("game.exe"), "MZ");
+    Ref<BevelButton> target;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            target = MakeControl<BevelButton>(self, "Target", At("Target", 10, 10, 160, 60));
+            WireDrop(self, *target);
+        };
+    });
+    target->AcceptFileDrop(exe->Operator_Convert());
+
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(dir.file("game.exe"))) });
+    const QPoint centre = target->widget()->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target->widget(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target->widget(), &drop);
+
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(window->drops.empty());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->drops.size(), 1u);
+    EXPECT_EQ(window->drops[0], std::vector<std::string> { dir.file("game.exe") });
+
+    // A drop whose control is gone before the loop turns reaches nothing.
+    QCoreApplication::sendEvent(target->widget(), &enter);
+    QCoreApplication::sendEvent(target->widget(), &drop);
+    window->Close();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->drops.size(), 1u);
     EXPECT_TRUE(messages().empty());
 }
 

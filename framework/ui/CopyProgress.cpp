@@ -1,0 +1,218 @@
+#include "framework/ui/CopyProgress.h"
+
+#include "framework/files/FileCopy.h"
+#include "framework/ui/Ui_p.h"
+#include "framework/ui/Window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <string>
+
+using ui_detail::toQString;
+
+namespace {
+
+int activeWaits = 0;
+
+QString quotedName(const std::string& name) { return QStringLiteral("\u201C%1\u201D").arg(toQString(name)); }
+
+QString folderName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return toQString(slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1));
+}
+
+QString timeLeftText(double seconds)
+{
+    if (seconds < 1)
+        return QStringLiteral("less than a second left");
+    if (seconds < 60) {
+        const int n = int(std::ceil(seconds));
+        return n == 1 ? QStringLiteral("about 1 second left") : QStringLiteral("about %1 seconds left").arg(n);
+    }
+    if (seconds < 3600) {
+        const int n = int(std::lround(seconds / 60));
+        return n == 1 ? QStringLiteral("about 1 minute left") : QStringLiteral("about %1 minutes left").arg(n);
+    }
+    const int n = int(std::lround(seconds / 3600));
+    return n == 1 ? QStringLiteral("about 1 hour left") : QStringLiteral("about %1 hours left").arg(n);
+}
+
+// The small window that shows how far a copy is. It is an ordinary
+// top-level dialog, modal to the window it belongs to. "Cancel", Escape and
+// the close box ask the copy to stop; the window stays (saying so) until
+// the copy has stopped, and the waiter then removes it.
+class CopyProgressWindow : public QDialog {
+public:
+    CopyProgressWindow(FileCopyJob& job, QWidget* owner)
+        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        , m_job(job)
+    {
+        setObjectName(QString::fromLatin1(copy_progress::kObjectName));
+        setWindowTitle(QStringLiteral("Copying %1").arg(quotedName(job.fileName())));
+        setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+
+        auto* what = new QLabel(
+            QStringLiteral("Copying %1 into %2").arg(quotedName(job.fileName()), folderName(job.folderPath())));
+        what->setTextFormat(Qt::PlainText);
+        m_bar = new QProgressBar;
+        m_bar->setRange(0, 1000);
+        m_bar->setTextVisible(false);
+        m_detail = new QLabel;
+        m_detail->setTextFormat(Qt::PlainText);
+        m_cancel = new QPushButton(QStringLiteral("Cancel"));
+        // Return must not cancel a copy by accident; Escape does, on purpose.
+        m_cancel->setAutoDefault(false);
+        connect(m_cancel, &QPushButton::clicked, this, &CopyProgressWindow::reject);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(m_cancel);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(what);
+        layout->addWidget(m_bar);
+        layout->addWidget(m_detail);
+        layout->addLayout(buttons);
+        setMinimumWidth(360);
+
+        refresh();
+        m_refresh.setInterval(200);
+        connect(&m_refresh, &QTimer::timeout, this, &CopyProgressWindow::refresh);
+        m_refresh.start();
+    }
+
+    void refresh()
+    {
+        if (m_job.cancelRequested()) {
+            m_detail->setText(QStringLiteral("Cancelling\u2026"));
+            m_cancel->setEnabled(false);
+            return;
+        }
+        const uint64_t total = m_job.totalBytes();
+        const uint64_t copied = std::min(m_job.copiedBytes(), total);
+        m_bar->setValue(total > 0 ? int(copied * 1000 / total) : 0);
+        if (total > 0 && copied >= total) {
+            // Everything is written; the disk is making it durable.
+            m_detail->setText(QStringLiteral("Finishing\u2026"));
+            return;
+        }
+        const QLocale locale;
+        QString text
+            = QStringLiteral("%1 of %2")
+                  .arg(locale.formattedDataSize(qint64(copied), 1), locale.formattedDataSize(qint64(total), 1));
+        const double elapsed
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_job.startTime()).count();
+        if (copied > 0 && elapsed > 0.2)
+            text += QStringLiteral(", ") + timeLeftText(double(total - copied) * elapsed / double(copied));
+        m_detail->setText(text);
+    }
+
+protected:
+    void reject() override
+    {
+        m_job.cancel();
+        refresh();
+    }
+
+private:
+    FileCopyJob& m_job;
+    QProgressBar* m_bar;
+    QLabel* m_detail;
+    QPushButton* m_cancel;
+    QTimer m_refresh;
+};
+
+} // namespace
+
+namespace copy_progress {
+
+bool waiting() { return activeWaits > 0; }
+
+void waitWithEventLoop(FileCopyJob& job)
+{
+    // Only the thread of a widget application has a loop to keep running;
+    // once quitting, no loop runs any more.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread() || ui_detail::quitRequested()) {
+        job.wait();
+        return;
+    }
+
+    struct Active {
+        Active() { ++activeWaits; }
+        ~Active() { --activeWaits; }
+    } active;
+
+    enum class Wake { None, ShowWindow, Finished };
+    Wake wake = Wake::None;
+    QEventLoop loop;
+    // The worker's notice goes to this thread as a queued call; the job is
+    // waited for below before the loop goes away.
+    job.whenFinished([&loop, &wake] {
+        QMetaObject::invokeMethod(
+            &loop,
+            [&loop, &wake] {
+                wake = Wake::Finished;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    showTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&showTimer, &QTimer::timeout, &loop, [&loop, &wake] {
+        wake = Wake::ShowWindow;
+        loop.quit();
+    });
+    showTimer.start(kShowAfter);
+
+    QPointer<CopyProgressWindow> window;
+    bool windowShown = false;
+    for (;;) {
+        if (job.finished())
+            break;
+        if (ui_detail::quitRequested()) {
+            // Quit cancelled the copy already; the loop will not run again.
+            job.cancel();
+            break;
+        }
+        wake = Wake::None;
+        // Until the window shows, user input waits: paints, timers and the
+        // window system's other events go on.
+        loop.exec(windowShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (wake == Wake::ShowWindow && !windowShown && !job.finished()) {
+            windowShown = true;
+            // Modal to the window the user acted in (the one whose control's
+            // handler asked for the copy), else to the frontmost one.
+            Ref<Window> owner = ui_detail::eventWindow();
+            if (!owner || !owner->isOpen() || !owner->widget() || !owner->widget()->isVisible())
+                owner = ui_detail::frontmostWindow(nullptr);
+            QWidget* ownerWidget = owner && owner->widget() && owner->widget()->isVisible() ? owner->widget() : nullptr;
+            window = new CopyProgressWindow(job, ownerWidget);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        } else if (wake == Wake::None && !job.finished()) {
+            // Something ended every loop (QCoreApplication::exit): stop.
+            job.cancel();
+            break;
+        }
+    }
+    job.wait();
+    // The window goes with its owner when that is deleted first.
+    delete window.data();
+}
+
+} // namespace copy_progress
