@@ -1,5 +1,7 @@
 #include "framework/files/SafeFileOps.h"
 
+#include "framework/text/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -302,8 +304,11 @@ std::string errorText(int error)
 
 std::string quoted(std::string_view name)
 {
+    // A name may hold any byte but "/" and NUL: control characters and bytes
+    // that are not UTF-8 are shown as escapes, so that a message always shows
+    // the whole name and stays readable text.
     std::string text = "\u201C";
-    text += name;
+    text += VisibleText(name);
     text += "\u201D";
     return text;
 }

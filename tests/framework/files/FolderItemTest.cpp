@@ -153,6 +153,16 @@ TEST_F(FolderItemTest, RenameNeverReplacesAndNamesBothInItsMessage)
     EXPECT_THROW(a->setName(std::string(300, 'x')), IOException);
     EXPECT_EQ(a->Name(), "game .exe");
     EXPECT_THROW(work->Child("gone.exe")->setName("x.exe"), IOException);
+
+    // The message shows a refused name whole, a NUL or a stray byte included.
+    try {
+        a->setName(std::string("nu\0ll\xFF.exe", 10));
+        FAIL() << "a name holding NUL was taken";
+    } catch (const IOException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\u201Cnu\\0ll\\xFF.exe\u201D"), std::string::npos) << message;
+    }
+    EXPECT_EQ(a->Name(), "game .exe");
 }
 
 TEST_F(FolderItemTest, CopyIntoAFolderOrOntoANameNeverReplaces)
