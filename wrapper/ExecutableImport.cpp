@@ -152,6 +152,12 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 // unlisted file stays behind in the drive folder.
 void Window1::Mainthread()
 {
+    // However the import ends, its working state is emptied.
+    const auto forgetImport = [this] {
+        exename.clear();
+        filecopy.clear();
+        newname.clear();
+    };
     const Ref<FolderItem> copy
         = Present(DriveFolder()->Child(filecopy), "the copy " + quoted(filecopy) + " in the drive folder");
     if (copy->Exists()) {
@@ -177,18 +183,14 @@ void Window1::Mainthread()
             // Any other end (the user stopping a long move, say) takes the
             // copy away too, and says what it has to say where it is caught.
             DiscardCopy(current());
-            exename.clear();
-            filecopy.clear();
-            newname.clear();
+            forgetImport();
             throw;
         }
     } else {
         MsgBox("Error when applying new name");
     }
 
-    exename.clear();
-    filecopy.clear();
-    newname.clear();
+    forgetImport();
     Checkforexes();
 }
 

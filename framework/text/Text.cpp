@@ -57,20 +57,17 @@ std::size_t decodeAt(std::string_view text, std::size_t pos, char32_t& codePoint
 }
 
 // The length of the character at `pos`: a well-formed sequence, or one byte.
+// Plain ASCII, the common case in file names, is taken without decoding.
 std::size_t characterLength(std::string_view text, std::size_t pos)
 {
+    if (static_cast<unsigned char>(text[pos]) < 0x80)
+        return 1;
     char32_t ignored;
     const std::size_t length = decodeAt(text, pos, ignored);
     return length ? length : 1;
 }
 
 unsigned char asciiFolded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-// Like characterLength, with ASCII taken without a call.
-std::size_t stepAt(std::string_view text, std::size_t pos)
-{
-    return static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : characterLength(text, pos);
-}
 
 } // namespace
 
@@ -118,7 +115,7 @@ std::string Right(std::string_view text, int32_t n)
         return {};
 
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += stepAt(text, pos))
+    for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos))
         ++count;
     if (count <= static_cast<std::size_t>(n))
         return std::string(text);
@@ -128,7 +125,7 @@ std::string Right(std::string_view text, int32_t n)
     // rather than stepping back from the end.
     std::size_t pos = 0;
     for (std::size_t skip = count - static_cast<std::size_t>(n); skip > 0; --skip)
-        pos += stepAt(text, pos);
+        pos += characterLength(text, pos);
     return std::string(text.substr(pos));
 }
 

@@ -6,8 +6,9 @@
 
 // A popup menu of text rows. ListIndex -1 means no row selected. Event 15 is
 // Change. Its combo box takes changed rows and selection in one step when
-// the event loop next reaches it, before it paints or takes input. Its table also declares Enabled, InitialValue,
-// ListIndex, TextFont, Bold, Italic, Underline, DataSource and DataField.
+// the event loop next reaches it, before it paints or takes input. Its table
+// also declares Enabled, InitialValue, ListIndex, TextFont, Bold, Italic,
+// Underline, DataSource and DataField.
 class PopupMenu : public RectControl {
 public:
     enum Event { ChangeEvent = 15 };
