@@ -1,5 +1,6 @@
 #include "framework/files/FolderItem.h"
 #include "framework/runtime/Exceptions.h"
+#include "framework/text/Text.h"
 #include "framework/ui/MsgBox.h"
 #include "windows/Window1.h"
 #include "wrapper/WrapperLocations.h"
@@ -16,6 +17,6 @@ void Window1::BevelButton3_Action(BevelButton&)
 
     const Ref<FolderItem> exes = ExecutablesFolder();
     const std::string name = selectedExecutable();
-    Present(exes->Child(name), "the executable \u201C" + name + "\u201D")->Delete();
+    Present(exes->Child(name), "the executable " + QuotedName(name))->Delete();
     Checkforexes();
 }

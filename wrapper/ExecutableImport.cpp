@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
-
 // The n-th candidate name for a copy of `name`: the name itself first, then
 // "<stem> 2<extension>", "<stem> 3<extension>" and so on. A leading dot
 // belongs to the stem, so ".exe" becomes ".exe 2" rather than " 2.exe".
@@ -50,7 +48,7 @@ std::string CopyUnderFreeName(const Ref<FolderItem>& source, const Ref<FolderIte
     for (int n = 1; n <= lastCandidate; ++n) {
         const std::string candidate = CandidateName(name, n);
         const Ref<FolderItem> target
-            = Present(folder->Child(candidate), "the drive folder " + quoted(folder->NativePath()));
+            = Present(folder->Child(candidate), "the drive folder " + QuotedName(folder->NativePath()));
         if (target->Exists())
             continue;
         try {
@@ -61,8 +59,8 @@ std::string CopyUnderFreeName(const Ref<FolderItem>& source, const Ref<FolderIte
                 throw;
         }
     }
-    throw IOException("The drive folder " + quoted(folder->NativePath()) + " holds too many copies of " + quoted(name)
-            + "; remove some of them and drop the file again.",
+    throw IOException("The drive folder " + QuotedName(folder->NativePath()) + " holds too many copies of "
+            + QuotedName(name) + "; remove some of them and drop the file again.",
         EEXIST);
 }
 
@@ -84,7 +82,7 @@ long LongestName(const Ref<FolderItem>& folder)
 std::string NameRefusal(const std::string& text, const Ref<FolderItem>& exes)
 {
     const std::string fileName = text + ".exe";
-    const std::string shown = quoted(VisibleText(text));
+    const std::string shown = QuotedName(text);
     if (!IsValidUtf8(text))
         return "The name " + shown
             + " holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep text in its "
@@ -103,7 +101,7 @@ std::string NameRefusal(const std::string& text, const Ref<FolderItem>& exes)
     // The folder tells letter case apart, and a link that leads nowhere is
     // an entry all the same: Exists looks at the entry itself.
     if (Present(exes->Child(fileName), "the executables folder")->Exists())
-        return "An executable named " + quoted(VisibleText(fileName))
+        return "An executable named " + QuotedName(fileName)
             + " is already in the wrapper. Please choose another name.";
     return std::string();
 }
@@ -115,7 +113,7 @@ std::string DiscardCopy(const std::string& name)
     if (name.empty())
         return std::string();
     try {
-        Present(DriveFolder()->Child(name), "the copy " + quoted(name) + " in the drive folder")->Delete();
+        Present(DriveFolder()->Child(name), "the copy " + QuotedName(name) + " in the drive folder")->Delete();
         return std::string();
     } catch (const RuntimeException& failure) {
         return FailureMessage(failure);
@@ -159,7 +157,7 @@ void Window1::Mainthread()
         newname.clear();
     };
     const Ref<FolderItem> copy
-        = Present(DriveFolder()->Child(filecopy), "the copy " + quoted(filecopy) + " in the drive folder");
+        = Present(DriveFolder()->Child(filecopy), "the copy " + QuotedName(filecopy) + " in the drive folder");
     if (copy->Exists()) {
         // The copy's name on disk: filecopy until the rename, newname after.
         const auto current = [this] { return newname.empty() ? filecopy : newname; };
@@ -173,7 +171,7 @@ void Window1::Mainthread()
             copy->setName(exename + ".exe");
             newname = copy->Name();
             const Ref<FolderItem> renamed = Present(
-                DriveFolder()->Child(newname), "the renamed copy " + quoted(newname) + " in the drive folder");
+                DriveFolder()->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
             renamed->MoveFileTo(ExecutablesFolder());
         } catch (const IOException& failure) {
             refused(failure);

@@ -11,10 +11,6 @@
 #include <string>
 #include <utility>
 
-namespace {
-std::string quoted(const FolderItem& item) { return "\u201C" + item.NativePath() + "\u201D"; }
-}
-
 // "Run!": point the wrapper's property list at the selected executable and
 // open the wrapper. Each location is walked afresh, so a wrapper replaced
 // while the program runs is the one that gets rewritten and opened.
@@ -31,8 +27,8 @@ void Window1::BevelButton2_Action(BevelButton&)
     // the wrapper is not started on an element it could not read.
     const std::string name = selectedExecutable();
     if (!IsValidUtf8(name) || HasControlCharacter(name)) {
-        MsgBox("The name of the executable \u201C" + VisibleText(name)
-            + "\u201D holds control characters or bytes that are not UTF-8, which the wrapper's property list "
+        MsgBox("The name of the executable " + QuotedName(name)
+            + " holds control characters or bytes that are not UTF-8, which the wrapper's property list "
               "cannot hold. Rename the file so that its name holds only printable characters.");
         return;
     }
@@ -41,8 +37,8 @@ void Window1::BevelButton2_Action(BevelButton&)
     // write-back below never meets an open reader of its own.
     {
         const Ref<FolderItem> plist = WrapperPropertyList();
-        const Ref<TextInputStream> input
-            = Present(plist->OpenAsTextFile(), "a readable wrapper property list at " + quoted(*plist));
+        const Ref<TextInputStream> input = Present(
+            plist->OpenAsTextFile(), "a readable wrapper property list at " + QuotedName(plist->NativePath()));
         plistcode = input->ReadAll();
         input->Close();
     }
@@ -59,7 +55,7 @@ void Window1::BevelButton2_Action(BevelButton&)
         const Ref<FolderItem> plist = WrapperPropertyList();
         const Ref<TextOutputStream> output = plist->CreateTextFile();
         if (!output)
-            throw IOException("The wrapper's property list " + quoted(*plist)
+            throw IOException("The wrapper's property list " + QuotedName(plist->NativePath())
                 + " cannot be written, so it was left as it was and the wrapper was not started.");
         output->Write(plistcode);
         output->Close();

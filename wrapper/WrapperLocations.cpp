@@ -2,12 +2,13 @@
 
 #include "app/App.h"
 #include "framework/runtime/Exceptions.h"
+#include "framework/text/Text.h"
 
 #include <string>
 
 namespace {
 
-std::string folderText(const FolderItem& folder) { return "the folder \u201C" + folder.NativePath() + "\u201D"; }
+std::string folderText(const FolderItem& folder) { return "the folder " + QuotedName(folder.NativePath()); }
 
 // One step down. The framework yields no item inside a folder that does not
 // exist, so that folder, not the entry asked for, is the one to name.

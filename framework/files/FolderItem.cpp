@@ -1,4 +1,5 @@
 #include "framework/files/FolderItem.h"
+#include "framework/text/Text.h"
 
 #include "framework/files/FileCopy.h"
 #include "framework/files/SafeFileOps.h"
@@ -17,7 +18,6 @@
 #include <tuple>
 #include <unistd.h>
 
-using fileops::quoted;
 using fileops::UniqueFd;
 
 namespace {
@@ -153,13 +153,13 @@ std::string launchFailureReason(const std::string& program, int error)
         if (interpreter.empty())
             return "the program loader it needs is missing";
         if (stat(interpreter.c_str(), &st) != 0)
-            return "its interpreter " + quoted(interpreter) + " is missing";
-        return "its interpreter " + quoted(interpreter) + " cannot start (what it needs is missing)";
+            return "its interpreter " + QuotedName(interpreter) + " is missing";
+        return "its interpreter " + QuotedName(interpreter) + " cannot start (what it needs is missing)";
     case EACCES:
         if (!isExecutableFile(program))
             return "it is not executable";
         if (!interpreter.empty() && !isExecutableFile(interpreter))
-            return "its interpreter " + quoted(interpreter) + " is not executable";
+            return "its interpreter " + QuotedName(interpreter) + " is not executable";
         return "it may not be run here (" + fileops::errorText(error) + ")";
     case ENOEXEC:
         return "it is neither a program nor a script that starts with \u201C#!\u201D";
@@ -255,7 +255,7 @@ std::string FolderItem::Name() const
 
 void FolderItem::setName(const std::string& newName)
 {
-    const std::string what = "Could not rename " + quoted(Name()) + " to " + quoted(newName);
+    const std::string what = "Could not rename " + QuotedName(Name()) + " to " + QuotedName(newName);
     if (m_path.empty() || !fileops::isEntryName(newName))
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
     if (m_path == "/")
@@ -287,7 +287,7 @@ bool FolderItem::Directory() const
 
 void FolderItem::takeSnapshot()
 {
-    const std::string what = "Could not read the folder " + quoted(messageName());
+    const std::string what = "Could not read the folder " + QuotedName(messageName());
     if (m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
     DIR* dir = opendir(m_path.c_str());
@@ -329,7 +329,7 @@ Ref<FolderItem> FolderItem::Item(int32_t index)
 void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
 {
     if (!destination)
-        throw IOException("Could not copy " + quoted(Name()) + ": no destination was given.", EINVAL);
+        throw IOException("Could not copy " + QuotedName(Name()) + ": no destination was given.", EINVAL);
 
     std::string folder;
     std::string name;
@@ -337,9 +337,9 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
     if (destination->Directory()) {
         folder = destination->m_path;
         name = Name();
-        what = "Could not copy " + quoted(Name()) + " into " + quoted(folder);
+        what = "Could not copy " + QuotedName(Name()) + " into " + QuotedName(folder);
     } else {
-        what = "Could not copy " + quoted(Name()) + " to " + quoted(destination->messageName());
+        what = "Could not copy " + QuotedName(Name()) + " to " + QuotedName(destination->messageName());
         if (destination->m_path.empty())
             throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
         std::tie(folder, name) = fileops::splitPath(destination->m_path);
@@ -370,8 +370,9 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
 void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
 {
     if (!destinationFolder)
-        throw IOException("Could not move " + quoted(Name()) + ": no destination was given.", EINVAL);
-    const std::string what = "Could not move " + quoted(Name()) + " into " + quoted(destinationFolder->messageName());
+        throw IOException("Could not move " + QuotedName(Name()) + ": no destination was given.", EINVAL);
+    const std::string what
+        = "Could not move " + QuotedName(Name()) + " into " + QuotedName(destinationFolder->messageName());
     if (m_path.empty() || destinationFolder->m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
     if (m_path == "/")
@@ -424,7 +425,7 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
 
 void FolderItem::Delete()
 {
-    const std::string what = "Could not delete " + quoted(messageName());
+    const std::string what = "Could not delete " + QuotedName(messageName());
     if (m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
     if (m_path == "/")
@@ -452,7 +453,7 @@ void FolderItem::Launch(bool activate)
     // Activation is the window manager's business here: a program started
     // from a user's action comes to the front on its own.
     (void)activate;
-    const std::string what = "Could not open " + quoted(messageName());
+    const std::string what = "Could not open " + QuotedName(messageName());
     if (m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
     struct stat st;
@@ -466,7 +467,8 @@ void FolderItem::Launch(bool activate)
         // The launcher is named, not the bundle: it is what failed, and what
         // the user has to mend.
         if (int error = fileops::spawnDetached(program, { program }, fileops::splitPath(program).first))
-            throw IOException(quoted(program) + " cannot start: " + launchFailureReason(program, error) + ".", error);
+            throw IOException(
+                QuotedName(program) + " cannot start: " + launchFailureReason(program, error) + ".", error);
         return;
     }
 

@@ -302,17 +302,6 @@ std::string errorText(int error)
     return text ? std::string(text) : std::string("error ") + std::to_string(error);
 }
 
-std::string quoted(std::string_view name)
-{
-    // A name may hold any byte but "/" and NUL: control characters and bytes
-    // that are not UTF-8 are shown as escapes, so that a message always shows
-    // the whole name and stays readable text.
-    std::string text = "\u201C";
-    text += VisibleText(name);
-    text += "\u201D";
-    return text;
-}
-
 bool isEntryName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")

@@ -55,9 +55,6 @@ private:
 
 // The system's wording of an errno value ("No space left on device").
 std::string errorText(int error);
-// A name between curly quotes, as the messages show names: “a.exe”. Control
-// characters and bytes that are not UTF-8 appear as escapes (VisibleText).
-std::string quoted(std::string_view name);
 
 // True for a single entry name: not empty, not "." or "..", and free of "/"
 // and NUL.

@@ -1,4 +1,5 @@
 #include "framework/files/TextStreams.h"
+#include "framework/text/Text.h"
 
 #include "framework/files/SafeFileOps.h"
 #include "framework/runtime/Exceptions.h"
@@ -6,14 +7,12 @@
 #include <cerrno>
 #include <unistd.h>
 
-using fileops::quoted;
-
 namespace {
 
 std::string describe(const std::string& path)
 {
     const auto [folder, name] = fileops::splitPath(path);
-    return quoted(name) + " in " + quoted(folder);
+    return QuotedName(name) + " in " + QuotedName(folder);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <QChar>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -151,37 +153,98 @@ bool HasControlCharacter(std::string_view text)
     return false;
 }
 
-std::string VisibleText(std::string_view text)
+namespace {
+
+// Walks the text one shown character at a time: a well-formed character as
+// it is, or the escape that stands for a control character or a stray byte.
+template <class Visit> void forEachShownCharacter(std::string_view text, Visit visit)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    const auto escapeByte = [](std::string& out, unsigned char byte) {
-        out += "\\x";
-        out += hex[byte >> 4];
-        out += hex[byte & 0x0F];
+    const auto escapedByte = [](unsigned char byte) {
+        const char escape[] = { '\\', 'x', hex[byte >> 4], hex[byte & 0x0F] };
+        return std::string(escape, sizeof escape);
     };
-    std::string visible;
-    visible.reserve(text.size());
     char32_t codePoint;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = decodeAt(text, pos, codePoint);
         if (!length) {
-            escapeByte(visible, static_cast<unsigned char>(text[pos]));
+            visit(escapedByte(static_cast<unsigned char>(text[pos])));
             ++pos;
             continue;
         }
         if (codePoint == 0)
-            visible += "\\0";
+            visit(std::string_view("\\0"));
         else if (codePoint == U'\t')
-            visible += "\\t";
+            visit(std::string_view("\\t"));
         else if (codePoint == U'\n')
-            visible += "\\n";
+            visit(std::string_view("\\n"));
         else if (codePoint == U'\r')
-            visible += "\\r";
+            visit(std::string_view("\\r"));
         else if (codePoint < 0x20 || codePoint == 0x7F)
-            escapeByte(visible, static_cast<unsigned char>(codePoint));
+            visit(escapedByte(static_cast<unsigned char>(codePoint)));
         else
-            visible.append(text.substr(pos, length));
+            visit(text.substr(pos, length));
         pos += length;
     }
+}
+
+} // namespace
+
+std::string VisibleText(std::string_view text)
+{
+    std::string visible;
+    visible.reserve(text.size());
+    forEachShownCharacter(text, [&](std::string_view shown) { visible.append(shown); });
     return visible;
 }
+
+bool IsXmlText(std::string_view text)
+{
+    char32_t c;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = decodeAt(text, pos, c);
+        if (!length)
+            return false;
+        const bool isChar = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (!isChar)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::string ShownName(std::string_view name)
+{
+    std::vector<std::string> shown;
+    forEachShownCharacter(name, [&](std::string_view character) { shown.emplace_back(character); });
+    // Each entry of a path is shortened on its own, so that a deep path
+    // keeps every folder's name whole and only an overlong entry gives way.
+    // The end of an entry says most (its extension), so it keeps as much as
+    // the beginning.
+    const std::size_t head = (kLongestShownName - 1) / 2;
+    const std::size_t tail = kLongestShownName - 1 - head;
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t start = 0; start < shown.size();) {
+        std::size_t end = start;
+        while (end < shown.size() && shown[end] != "/")
+            ++end;
+        if (end - start <= kLongestShownName) {
+            for (std::size_t i = start; i < end; ++i)
+                text += shown[i];
+        } else {
+            for (std::size_t i = start; i < start + head; ++i)
+                text += shown[i];
+            text += "\u2026";
+            for (std::size_t i = end - tail; i < end; ++i)
+                text += shown[i];
+        }
+        if (end < shown.size())
+            text += '/';
+        start = end + 1;
+    }
+    return text;
+}
+
+std::string QuotedName(std::string_view name) { return "\u201C" + ShownName(name) + "\u201D"; }

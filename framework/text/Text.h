@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,3 +26,21 @@ bool HasControlCharacter(std::string_view text);
 // part of a well-formed UTF-8 sequence ("\xFF"); a backslash stays as it is.
 // Every other character is kept, so a NUL can never cut a message short.
 std::string VisibleText(std::string_view text);
+
+// True when the text can stand in an XML 1.0 document as character data:
+// well-formed UTF-8 whose every character matches XML's Char production
+// (#x9, #xA, #xD, #x20-#xD7FF, #xE000-#xFFFD, #x10000-#x10FFFF). So U+FFFE,
+// U+FFFF, encoded surrogates and the other control characters are refused.
+bool IsXmlText(std::string_view text);
+
+// The longest name, in visible characters, that a message shows whole.
+inline constexpr std::size_t kLongestShownName = 100;
+
+// A name (or a path) as every text that the user sees shows it: its
+// VisibleText, where a name (each entry of a path, on its own) longer than
+// kLongestShownName characters keeps its beginning and its end with "…"
+// between them, so that no message grows wider than the screen. An escape is
+// never cut in two.
+std::string ShownName(std::string_view name);
+// ShownName between curly quotes: “game.exe”.
+std::string QuotedName(std::string_view name);

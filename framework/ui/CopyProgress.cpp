@@ -1,6 +1,7 @@
 #include "framework/ui/CopyProgress.h"
 
 #include "framework/files/FileCopy.h"
+#include "framework/text/Text.h"
 #include "framework/ui/Ui_p.h"
 #include "framework/ui/Window.h"
 
@@ -26,12 +27,12 @@ namespace {
 
 int activeWaits = 0;
 
-QString quotedName(const std::string& name) { return QStringLiteral("\u201C%1\u201D").arg(toQString(name)); }
+QString quotedName(const std::string& name) { return toQString(QuotedName(name)); }
 
 QString folderName(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    return toQString(slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1));
+    return toQString(ShownName(slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1)));
 }
 
 QString timeLeftText(double seconds)

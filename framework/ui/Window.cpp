@@ -525,7 +525,7 @@ Ref<Object> Window::New(const ClassRecord& record) { return RuntimeNewObject(rec
 void Window::AddControl(const std::string& name, Ref<RectControl> control)
 {
     if (!control)
-        RaiseNilObjectException("the control “" + name + "”");
+        RaiseNilObjectException("the control " + QuotedName(name));
     const Ref<Window> self = std::static_pointer_cast<Window>(weak_from_this().lock());
     m_controls.emplace_back(name, control);
     if (self)

@@ -187,7 +187,8 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
             "The name “bad\\xFF” holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep "
             "text in its property list. Please type the name again." },
         { tooLong,
-            "The name “" + tooLong + "” is too long: with “.exe” added it takes " + std::to_string(longest + 1)
+            "The name “" + std::string(49, 'x') + "…" + std::string(50, 'x')
+                + "” is too long: with “.exe” added it takes " + std::to_string(longest + 1)
                 + " bytes, and the executables folder takes at most " + std::to_string(longest)
                 + ". Please choose a shorter name." },
         { "game", "An executable named “game.exe” is already in the wrapper. Please choose another name." },

@@ -4,6 +4,7 @@
 #include "framework/files/SafeFileOps.h"
 #include "framework/files/TextStreams.h"
 #include "framework/runtime/Exceptions.h"
+#include "framework/text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST(SafeFileOpsPaths, NamesAndPaths)
     EXPECT_EQ(fileops::normalizePath("/../.."), "/");
     EXPECT_EQ(fileops::splitPath("/a/b"), (std::pair<std::string, std::string> { "/a", "b" }));
     EXPECT_EQ(fileops::splitPath("/a"), (std::pair<std::string, std::string> { "/", "a" }));
-    EXPECT_EQ(fileops::quoted("a.exe"), "\u201Ca.exe\u201D");
+    EXPECT_EQ(QuotedName("a.exe"), "\u201Ca.exe\u201D");
     EXPECT_EQ(fileops::errorText(ENOSPC), "No space left on device");
 }
 

@@ -126,4 +126,68 @@ TEST(TextChecks, Utf8ControlCharactersAndVisibleEscapes)
     }
 }
 
+TEST(TextChecks, XmlTextFollowsTheCharProduction)
+{
+    struct Case {
+        std::string text;
+        bool xml;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "game.exe", true, "plain" },
+        { "caf\xC3\xA9.exe", true, "Latin letter in UTF-8" },
+        { "a\tb\nc\rd", true, "the three whitespace controls Char allows" },
+        { std::string("nu\0ll", 5), false, "NUL" },
+        { "c\x01z", false, "other C0 control" },
+        { "\x7F", true, "DEL is a Char in XML 1.0" },
+        { "caf\xE9.exe", false, "Latin-1 byte" },
+        { "\xED\x9F\xBF", true, "U+D7FF, last before the surrogates" },
+        { "\xED\xA0\x80", false, "an encoded surrogate" },
+        { "\xEE\x80\x80", true, "U+E000" },
+        { "\xEF\xBF\xBD", true, "U+FFFD" },
+        { "\xEF\xBF\xBE", false, "U+FFFE" },
+        { "\xEF\xBF\xBF", false, "U+FFFF" },
+        { "\xF0\x90\x80\x80", true, "U+10000" },
+        { "\xF4\x8F\xBF\xBF", true, "U+10FFFF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsXmlText(c.text), c.xml) << c.why;
+}
+
+TEST(TextChecks, ShownNamesAreEscapedAndShortenedInTheMiddle)
+{
+    EXPECT_EQ(QuotedName("a.exe"), "\u201Ca.exe\u201D");
+    EXPECT_EQ(QuotedName(std::string("n\0\xFF.exe", 7)), "\u201Cn\\0\\xFF.exe\u201D");
+
+    const std::string exact(kLongestShownName, 'a');
+    EXPECT_EQ(ShownName(exact), exact);
+
+    // 4,096 characters, two bytes each: the head and the tail are kept whole.
+    std::string longName;
+    for (int i = 0; i < 4092; ++i)
+        longName += "\xC3\xA9";
+    longName += ".exe";
+    const std::string shown = ShownName(longName);
+    const std::string ellipsis = "\u2026";
+    ASSERT_NE(shown.find(ellipsis), std::string::npos);
+    EXPECT_TRUE(IsValidUtf8(shown));
+    EXPECT_EQ(shown.size(), (kLongestShownName - 1) * 2 - 4 + ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - 4), ".exe");
+
+    // Escapes count as one character each and are never cut in two.
+    const std::string controls(300, '\x01');
+    const std::string shownControls = ShownName(controls);
+    const std::string head = shownControls.substr(0, shownControls.find(ellipsis));
+    EXPECT_EQ(head.size() % 4, 0u);
+    EXPECT_EQ(head.size() / 4, (kLongestShownName - 1) / 2);
+
+    // In a path only the overlong entry gives way.
+    const std::string folder = "/a deep/folder/" + std::string(150, 'f');
+    const std::string path = folder + "/" + std::string(kLongestShownName, 'n');
+    const std::string shownPath = ShownName(path);
+    EXPECT_EQ(shownPath.substr(0, 15), "/a deep/folder/");
+    EXPECT_EQ(shownPath.substr(shownPath.size() - kLongestShownName - 1), "/" + std::string(kLongestShownName, 'n'));
+    EXPECT_EQ(shownPath.size(), path.size() - 150 + kLongestShownName - 1 + ellipsis.size());
+}
+
 } // namespace
