@@ -4,6 +4,7 @@
 // records, runs Main, finalises and exits with RuntimeExit's result.
 void Main();
 void Startup();
+void NameApplication();
 void InitFileTypes();
 void NewAppInstance();
 void ApplicationAddMenuHandlers();

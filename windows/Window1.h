@@ -25,6 +25,11 @@ public:
     std::string filecopy;
     std::string newname;
 
+    // Where an import stands: idle, or its copy lies in the drive folder
+    // while the naming window awaits a name for it.
+    enum class ImportState { Idle, AwaitingName };
+    ImportState importState = ImportState::Idle;
+
     // Construction hooks.
     void Layout() override;
     void CreateControls() override;
@@ -63,6 +68,9 @@ public:
 
     // Renames the dropped copy and moves it into the executables folder.
     void Mainthread();
+    // Sets the import state back to idle; every way out of the naming window
+    // calls it. Yields whether the import was awaiting a name until then.
+    bool stopAwaitingName();
     // Ends an import that did not finish: removes its copy from the drive
     // folder and empties filecopy.
     void abandonImport();
@@ -74,6 +82,11 @@ public:
     std::string selectedExecutable();
     bool sentinelSelected();
     void selectSentinel();
+
+private:
+    // Mainthread's steps on the files, without the ending that every way
+    // out of them shares.
+    void renameAndMoveCopy();
 };
 
 // The sentinel row of the executable list.

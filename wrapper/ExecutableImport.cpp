@@ -10,10 +10,12 @@
 #include "framework/ui/TextField.h"
 #include "windows/Window1.h"
 #include "windows/wname.h"
+#include "wrapper/ExecutableNames.h"
 #include "wrapper/WrapperLocations.h"
 
 #include <cerrno>
 #include <climits>
+#include <exception>
 #include <string>
 
 #include <unistd.h>
@@ -78,31 +80,35 @@ long LongestName(const Ref<FolderItem>& folder)
 // Why the typed text cannot become the file name "<text>.exe" in the
 // executables folder, as a message that says what to do; "" when it can.
 // The name is shown with its control characters as visible escapes, so that
-// a pasted NUL never cuts the message short.
-std::string NameRefusal(const std::string& text, const Ref<FolderItem>& exes)
+// a pasted NUL never cuts the message short. `ownCopy` is this import's copy
+// in the drive folder, the one file there that may bear the new name: the
+// rename then keeps the name it has.
+std::string NameRefusal(
+    const std::string& text, const Ref<FolderItem>& exes, const Ref<FolderItem>& drive, const std::string& ownCopy)
 {
     const std::string fileName = text + ".exe";
     const std::string shown = QuotedName(text);
-    if (!IsValidUtf8(text))
-        return "The name " + shown
-            + " holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep text in its "
-              "property list. Please type the name again.";
+    if (const std::string obstacle = PropertyListObstacle(text); !obstacle.empty())
+        return "The name " + shown + " holds " + obstacle
+            + ", which the wrapper cannot keep in its property list. Please type the name again.";
     if (text.find('/') != std::string::npos)
         return "The name " + shown
             + " holds a \u201C/\u201D, which no file name can hold. Please choose a name without it.";
-    if (HasControlCharacter(text))
-        return "The name " + shown
-            + " holds a control character (shown as a \\ escape), which the wrapper cannot keep in its property "
-              "list. Please type the name again without it.";
     if (const long longest = LongestName(exes); fileName.size() > static_cast<unsigned long>(longest))
         return "The name " + shown + " is too long: with \u201C.exe\u201D added it takes "
             + std::to_string(fileName.size()) + " bytes, and the executables folder takes at most "
             + std::to_string(longest) + ". Please choose a shorter name.";
-    // The folder tells letter case apart, and a link that leads nowhere is
+    // The folders tell letter case apart, and a link that leads nowhere is
     // an entry all the same: Exists looks at the entry itself.
     if (Present(exes->Child(fileName), "the executables folder")->Exists())
         return "An executable named " + QuotedName(fileName)
             + " is already in the wrapper. Please choose another name.";
+    // The copy is renamed where it lies, in the drive folder, before it
+    // moves; a file of the new name there would refuse the rename only once
+    // the naming window had gone.
+    if (fileName != ownCopy && Present(drive->Child(fileName), "the drive folder")->Exists())
+        return "The wrapper's drive folder already holds a file named " + QuotedName(fileName)
+            + ", beside its executables. Please choose another name.";
     return std::string();
 }
 
@@ -141,6 +147,18 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
     const Ref<FolderItem> dropped = Present(item.FolderItem(), "the dropped file");
     filecopy = CopyUnderFreeName(dropped, drive);
     Present(::wname(), "the naming window")->Show();
+    importState = ImportState::AwaitingName;
+}
+
+// Every way out of the naming window passes here: "Do it" once it has taken
+// a name, and the window's Close event for every way out (the one that
+// follows "Do it" included). So the state never outlives the window, and
+// only the first of the two can end an unfinished import.
+bool Window1::stopAwaitingName()
+{
+    const bool awaited = importState == ImportState::AwaitingName;
+    importState = ImportState::Idle;
+    return awaited;
 }
 
 // Renames the copy to the typed name and moves it into the executables
@@ -148,48 +166,55 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 // but a step can still be refused (a full disk, a name taken meanwhile, a
 // folder gone); the import then ends there, and its copy goes with it, so no
 // unlisted file stays behind in the drive folder.
+//
+// However it ends (done, refused, failed or stopped by the user), the
+// working state is emptied and the list refilled from the folder, so that it
+// shows what the import left there; a failure or a cancellation then goes on
+// to where the event was delivered (unless the refill fails as well: its
+// own failure is then the one the user reads).
 void Window1::Mainthread()
 {
-    // However the import ends, its working state is emptied.
-    const auto forgetImport = [this] {
-        exename.clear();
-        filecopy.clear();
-        newname.clear();
-    };
+    std::exception_ptr stopped;
+    try {
+        renameAndMoveCopy();
+    } catch (...) {
+        stopped = std::current_exception();
+    }
+    exename.clear();
+    filecopy.clear();
+    newname.clear();
+    Checkforexes();
+    if (stopped)
+        std::rethrow_exception(stopped);
+}
+
+void Window1::renameAndMoveCopy()
+{
     const Ref<FolderItem> copy
         = Present(DriveFolder()->Child(filecopy), "the copy " + QuotedName(filecopy) + " in the drive folder");
-    if (copy->Exists()) {
-        // The copy's name on disk: filecopy until the rename, newname after.
-        const auto current = [this] { return newname.empty() ? filecopy : newname; };
-        const auto refused = [&](const RuntimeException& failure) {
-            std::string message = FailureMessage(failure) + " Nothing was imported.";
-            if (const std::string stays = DiscardCopy(current()); !stays.empty())
-                message += " " + stays;
-            MsgBox(message);
-        };
-        try {
-            copy->setName(exename + ".exe");
-            newname = copy->Name();
-            const Ref<FolderItem> renamed = Present(
-                DriveFolder()->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
-            renamed->MoveFileTo(ExecutablesFolder());
-        } catch (const IOException& failure) {
-            refused(failure);
-        } catch (const NilObjectException& failure) {
-            refused(failure);
-        } catch (...) {
-            // Any other end (the user stopping a long move, say) takes the
-            // copy away too, and says what it has to say where it is caught.
-            DiscardCopy(current());
-            forgetImport();
-            throw;
-        }
-    } else {
+    if (!copy->Exists()) {
         MsgBox("Error when applying new name");
+        return;
     }
 
-    forgetImport();
-    Checkforexes();
+    // The copy's name on disk: filecopy until the rename, newname after.
+    const auto current = [this] { return newname.empty() ? filecopy : newname; };
+    try {
+        copy->setName(exename + ".exe");
+        newname = copy->Name();
+        const Ref<FolderItem> renamed = Present(
+            DriveFolder()->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
+        renamed->MoveFileTo(ExecutablesFolder());
+    } catch (const CancelledException&) {
+        // The user stopped a long move: the copy goes without a word.
+        DiscardCopy(current());
+        throw;
+    } catch (const RuntimeException& failure) {
+        std::string message = FailureMessage(failure) + " Nothing was imported.";
+        if (const std::string stays = DiscardCopy(current()); !stays.empty())
+            message += " " + stays;
+        MsgBox(message);
+    }
 }
 
 // Ends an import that did not finish: its copy leaves the drive folder and
@@ -213,13 +238,16 @@ void wname::PushButton1_Action(PushButton&)
         MsgBox("Please set a new name for the executable.");
         return;
     }
-    if (const std::string refusal = NameRefusal(text, ExecutablesFolder()); !refusal.empty()) {
+    const std::string ownCopy = Present(::Window1(), "the main window")->filecopy;
+    if (const std::string refusal = NameRefusal(text, ExecutablesFolder(), DriveFolder(), ownCopy); !refusal.empty()) {
         MsgBox(refusal);
         return;
     }
 
-    // A set exename tells the Close event that the import goes on.
+    // The name is given, so the window's Close event leaves the copy to
+    // Mainthread.
     Present(::Window1(), "the main window")->exename = text;
+    Present(::Window1(), "the main window")->stopAwaitingName();
     Present(::wname(), "the naming window")->Close();
     Present(::Window1(), "the main window")->Mainthread();
 }
@@ -232,14 +260,14 @@ void wname::PushButton2_Action(PushButton&)
     Present(::Window1(), "the main window")->selectSentinel();
 }
 
-// The naming window closes after an accepted "Do it" (exename is set then,
-// and Mainthread finishes the import), or else unfinished: by "Cancel", by
-// its close box, or because the program quits. An unfinished import leaves
-// no copy behind. The main window is looked up, never made: while quitting
-// it may be gone already.
+// The naming window closes after an accepted "Do it" (the import no longer
+// awaits a name then, and Mainthread finishes it), or else unfinished: by
+// "Cancel", by its close box, or because the program quits. An unfinished
+// import leaves no copy behind. The main window is looked up, never made:
+// while quitting it may be gone already.
 void wname::Event_Close()
 {
     const Ref<class Window1> main = RuntimeCheckCast<class Window1>(GetImplicitWindow("Window1.Window1"));
-    if (main && main->exename.empty())
+    if (main && main->stopAwaitingName())
         main->abandonImport();
 }

@@ -28,8 +28,9 @@ void Window1::Checkforexes()
     const int32_t count = exes->Count();
     for (int32_t i = 1; i <= count; ++i) {
         const Ref<FolderItem> entry = exes->Item(i);
-        if (!entry) // Only an entry that vanished needs the message's text.
-            Present(entry, "an entry of " + exes->NativePath());
+        // The message's text is built only for an entry that vanished.
+        if (!entry)
+            RaiseNilObjectException("an entry of " + QuotedName(exes->NativePath()));
         const std::string name = entry->Name();
         if (TextEquals(Right(name, 4), ".exe"))
             rows->AddRow(name);

@@ -4,6 +4,7 @@
 #include "framework/text/Text.h"
 #include "framework/ui/MsgBox.h"
 #include "windows/Window1.h"
+#include "wrapper/ExecutableNames.h"
 #include "wrapper/PropertyListRewrite.h"
 #include "wrapper/WrapperLocations.h"
 
@@ -21,15 +22,16 @@ void Window1::BevelButton2_Action(BevelButton&)
         return;
     }
 
-    // The name goes into the property list as XML text, which can hold
-    // neither control characters nor bytes that are not UTF-8. Such a name
-    // is refused before the list is read, so the list stays as it was and
-    // the wrapper is not started on an element it could not read.
+    // The name goes into the property list as XML text, which cannot hold
+    // every character (and the program keeps control characters out of it
+    // too). Such a name is refused before the list is read, so the list
+    // stays as it was and the wrapper is not started on an element it could
+    // not read.
     const std::string name = selectedExecutable();
-    if (!IsValidUtf8(name) || HasControlCharacter(name)) {
-        MsgBox("The name of the executable " + QuotedName(name)
-            + " holds control characters or bytes that are not UTF-8, which the wrapper's property list "
-              "cannot hold. Rename the file so that its name holds only printable characters.");
+    if (const std::string obstacle = PropertyListObstacle(name); !obstacle.empty()) {
+        MsgBox("The name of the executable " + QuotedName(name) + " holds " + obstacle
+            + ", which the wrapper's property list cannot hold. The property list was left as it was and the "
+              "wrapper was not started. Rename the file so that its name holds only printable characters.");
         return;
     }
 

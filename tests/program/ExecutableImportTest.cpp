@@ -1,6 +1,7 @@
 #include "program/ProgramFixture.h"
 
 #include "framework/files/FileCopy.h"
+#include "framework/files/SmallDisk.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/DragItem.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -26,6 +28,28 @@
 namespace {
 
 using Names = std::vector<std::string>;
+
+// Runs `act` once, when the widget is hidden: a window that closes hides its
+// widget at once.
+class OnHide : public QObject {
+public:
+    OnHide(QWidget* widget, std::function<void()> act)
+        : m_act(std::move(act))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_act)
+            std::exchange(m_act, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
 
 const std::string NameRefused = "Please set a new name for the executable.";
 const std::string CopyGone = "Error when applying new name";
@@ -114,7 +138,7 @@ TEST_F(ImportTest, EmptyNameAndASingleBlankAreRefused)
         typeName(text);
         pressDoIt();
         EXPECT_EQ(messages(), Names { NameRefused }) << '"' << text << '"';
-        EXPECT_EQ(namingWindow(), window);
+        ASSERT_EQ(namingWindow(), window);
         EXPECT_EQ(namingWindow()->dataname()->Text(), text);
         EXPECT_EQ(mainWindow()->exename, "");
         EXPECT_EQ(driveNames(), (Names { "exes", "game.exe" }));
@@ -139,6 +163,10 @@ TEST_F(ImportTest, AnyOtherTextIsTheNameExactlyAsTyped)
         { " lead", " lead.exe" },
         { "x.exe", "x.exe.exe" },
         { "Game 2", "Game 2.exe" },
+        // The replacement character is a character like any other.
+        { "fix \xEF\xBF\xBD", "fix \xEF\xBF\xBD.exe" },
+        // The copy lies in the drive folder under the name typed: it keeps it.
+        { "setup", "setup.exe" },
     };
     addExecutable("game.exe");
     startProgram();
@@ -167,6 +195,19 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
     const long longest = ::pathconf(exesPath().c_str(), _PC_NAME_MAX);
     ASSERT_GT(longest, 4);
     const std::string tooLong(size_t(longest) - 3, 'x');
+    std::string accents;
+    for (int i = 0; i < 4096; ++i)
+        accents += "\xC3\xA9";
+    const auto shortened = [](const std::string& head, const std::string& tail) { return head + "\u2026" + tail; };
+    const auto propertyList = [](const std::string& shown, const std::string& obstacle) {
+        return "The name \u201C" + shown + "\u201D holds " + obstacle
+            + ", which the wrapper cannot keep in its property list. Please type the name again.";
+    };
+    const std::string control = "a control character (shown as a \\ escape)";
+    const std::string notText = "bytes that are not text (shown as \\x escapes)";
+    std::string manyAccents;
+    for (int i = 0; i < 49; ++i)
+        manyAccents += "\xC3\xA9";
     struct Case {
         std::string typed;
         std::string message;
@@ -174,28 +215,33 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
     const std::vector<Case> cases = {
         { "../exes/evil",
             "The name “../exes/evil” holds a “/”, which no file name can hold. Please choose a name without it." },
-        { std::string("nu\0ll", 5),
-            "The name “nu\\0ll” holds a control character (shown as a \\ escape), which the wrapper cannot keep in "
-            "its property list. Please type the name again without it." },
-        { "tab\there",
-            "The name “tab\\there” holds a control character (shown as a \\ escape), which the wrapper cannot keep "
-            "in its property list. Please type the name again without it." },
-        { "del\x7F",
-            "The name “del\\x7F” holds a control character (shown as a \\ escape), which the wrapper cannot keep in "
-            "its property list. Please type the name again without it." },
-        { "bad\xFF",
-            "The name “bad\\xFF” holds bytes that are not text (shown as \\x escapes), and the wrapper can only keep "
-            "text in its property list. Please type the name again." },
+        { std::string("nu\0ll", 5), propertyList("nu\\0ll", control) },
+        { "tab\there", propertyList("tab\\there", control) },
+        { "del\x7F", propertyList("del\\x7F", control) },
+        { "bad\xFF", propertyList("bad\\xFF", notText) },
+        { "surrogate \xED\xA0\x80", propertyList("surrogate \\xED\\xA0\\x80", notText) },
+        { "not a character \xEF\xBF\xBE", propertyList("not a character \xEF\xBF\xBE", "the character U+FFFE") },
+        { "nor \xEF\xBF\xBF", propertyList("nor \xEF\xBF\xBF", "the character U+FFFF") },
         { tooLong,
-            "The name “" + std::string(49, 'x') + "…" + std::string(50, 'x')
+            "The name “" + shortened(std::string(49, 'x'), std::string(50, 'x'))
                 + "” is too long: with “.exe” added it takes " + std::to_string(longest + 1)
                 + " bytes, and the executables folder takes at most " + std::to_string(longest)
                 + ". Please choose a shorter name." },
+        { accents,
+            "The name “" + shortened(manyAccents, manyAccents + "\xC3\xA9")
+                + "” is too long: with “.exe” added it takes 8196 bytes, and the executables folder takes at most "
+                + std::to_string(longest) + ". Please choose a shorter name." },
         { "game", "An executable named “game.exe” is already in the wrapper. Please choose another name." },
         { "dangling", "An executable named “dangling.exe” is already in the wrapper. Please choose another name." },
+        // A file beside the executables would refuse the rename only once
+        // the window had gone.
+        { "loose",
+            "The wrapper's drive folder already holds a file named “loose.exe”, beside its executables. Please "
+            "choose another name." },
     };
     addExecutable("game.exe", "the one already there");
     ASSERT_EQ(::symlink("nowhere.exe", (exesPath() + "/dangling.exe").c_str()), 0);
+    addDriveFile("loose.exe", "someone else's");
     startProgram();
     ASSERT_TRUE(drop({ outsideFile("setup.exe") }));
     const Ref<class wname> window = namingWindow();
@@ -206,13 +252,15 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
         typeName(c.typed);
         pressDoIt();
         EXPECT_EQ(messages(), Names { c.message });
-        EXPECT_EQ(namingWindow(), window);
+        ASSERT_EQ(namingWindow(), window);
         EXPECT_EQ(namingWindow()->dataname()->Text(), c.typed);
         EXPECT_EQ(mainWindow()->exename, "");
-        EXPECT_EQ(driveNames(), (Names { "exes", "setup.exe" }));
+        EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+        EXPECT_EQ(driveNames(), (Names { "exes", "loose.exe", "setup.exe" }));
         EXPECT_EQ(folderNames(exesPath()), (Names { "dangling.exe", "game.exe" }));
     }
     EXPECT_EQ(ReadFile(exesPath() + "/game.exe"), "the one already there");
+    EXPECT_EQ(ReadFile(drivePath() + "/loose.exe"), "someone else's");
     EXPECT_FALSE(PathExists(wrapperPath() + "/Contents/Resources/evil.exe"));
 }
 
@@ -327,26 +375,89 @@ TEST_F(ImportTest, QuittingWithTheNamingWindowOpenLeavesNoCopy)
     EXPECT_EQ(driveNames(), Names { "exes" });
 }
 
+// The name is free everywhere, but the executables folder lies on a file
+// system of its own that is too small for the file: the move, which copies
+// there, is refused after the naming window has gone.
 TEST_F(ImportTest, StepRefusedAfterTheCheckEndsTheImportWithoutItsCopy)
 {
-    // The name is free in the executables folder, but the drive folder holds
-    // another file of that name, so the rename is refused.
-    addDriveFile("mine.exe", "someone else's");
+    SmallDisk disk(exesPath(), 1 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
     startProgram();
-    ASSERT_TRUE(drop({ outsideFile("game.exe") }));
+    ASSERT_TRUE(drop({ outsideFile("game.exe", std::string(2 << 20, 'x')) }));
+    addExecutable("meanwhile.exe");
     typeName("mine");
 
     pressDoIt();
 
-    EXPECT_EQ(messages(), Names { "Could not rename “game.exe” to “mine.exe”: File exists. Nothing was imported." });
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].ends_with(" Nothing was imported.")) << messages()[0];
     EXPECT_FALSE(namingWindow());
-    EXPECT_EQ(driveNames(), (Names { "exes", "mine.exe" }));
-    EXPECT_EQ(ReadFile(drivePath() + "/mine.exe"), "someone else's");
-    EXPECT_EQ(folderNames(exesPath()), Names {});
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(folderNames(exesPath()), Names { "meanwhile.exe" });
     EXPECT_EQ(mainWindow()->exename, "");
     EXPECT_EQ(mainWindow()->filecopy, "");
     EXPECT_EQ(mainWindow()->newname, "");
-    EXPECT_EQ(rows(), Names { "Select executable" });
+    EXPECT_EQ(rows(), (Names { "Select executable", "meanwhile.exe" }));
+}
+
+// Escape in the progress window of a long move across file systems stops the
+// import without a word; its copy goes, and the list is refilled all the same.
+TEST_F(ImportTest, CancelledMoveAcrossFileSystemsStillRefillsTheList)
+{
+    SmallDisk disk(exesPath(), 64 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    startProgram();
+    ASSERT_TRUE(drop({ outsideFile("big.exe", std::string(16 << 20, 'x')) }));
+    addExecutable("meanwhile.exe");
+    typeName("mine");
+    SetFileCopySpeedLimitForTests(4 << 20);
+    OnProgressWindow escape([](QDialog* window) { QTest::keyClick(window, Qt::Key_Escape); });
+
+    pressDoIt();
+
+    EXPECT_TRUE(escape.shown());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(folderNames(exesPath()), Names { "meanwhile.exe" });
+    EXPECT_EQ(rows(), (Names { "Select executable", "meanwhile.exe" }));
+    EXPECT_EQ(mainWindow()->exename, "");
+    EXPECT_EQ(mainWindow()->filecopy, "");
+    EXPECT_EQ(mainWindow()->newname, "");
+    EXPECT_EQ(ReadFile(root() + "/Downloads/big.exe").size(), size_t(16) << 20);
+}
+
+// The drive folder goes away just as "Do it" closes the naming window, so
+// the import fails before its first step. It still ends: the next import
+// awaits its name afresh, and its close box takes its copy away.
+TEST_F(ImportTest, ImportThatFailsBeforeItsFirstStepLeavesNoStateBehind)
+{
+    startProgram();
+    ASSERT_TRUE(drop({ outsideFile("first.exe") }));
+    typeName("mine");
+    const std::string away = root() + "/drive_c away";
+    OnHide moveDriveAway(namingWindow()->widget(), [&] { ::rename(drivePath().c_str(), away.c_str()); });
+
+    pressDoIt();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("drive_c"), std::string::npos) << messages()[0];
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_EQ(mainWindow()->exename, "");
+    EXPECT_EQ(mainWindow()->filecopy, "");
+
+    ASSERT_EQ(::rename(away.c_str(), drivePath().c_str()), 0);
+    ASSERT_TRUE(drop({ outsideFile("second.exe") }));
+    ASSERT_TRUE(namingWindow());
+    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+    namingWindow()->widget()->close();
+    processEvents();
+
+    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
 }
 
 TEST_F(ImportTest, ExecutablesFolderMissingAtDoItKeepsTheWindowUntilCancel)
@@ -409,31 +520,6 @@ TEST_F(ImportTest, CancelledCopyEndsTheDropWithoutATrace)
     EXPECT_EQ(driveNames(), Names { "exes" });
     EXPECT_EQ(mainWindow()->filecopy, "from an earlier drop.exe");
     EXPECT_EQ(ReadFile(big).size(), size_t(16) << 20);
-}
-
-// A second drop that is cancelled while the naming window is open leaves
-// the first import as it stood: its copy, `filecopy` and the naming window
-// with its text; "Do it" then imports the first file.
-TEST_F(ImportTest, CancelledSecondDropLeavesTheFirstImportAsItStood)
-{
-    startProgram();
-    ASSERT_TRUE(drop({ outsideFile("first.exe", "first") }));
-    const Ref<class wname> window = namingWindow();
-    typeName("chosen");
-
-    OnProgressWindow escape([](QDialog* progress) { QTest::keyClick(progress, Qt::Key_Escape); });
-    ASSERT_TRUE(drop({ largeFile("second.exe") }));
-
-    EXPECT_TRUE(escape.shown());
-    EXPECT_EQ(messages(), Names {});
-    EXPECT_EQ(namingWindow(), window);
-    EXPECT_EQ(namingWindow()->dataname()->Text(), "chosen");
-    EXPECT_EQ(mainWindow()->filecopy, "first.exe");
-    EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
-
-    pressDoIt();
-    EXPECT_EQ(ReadFile(exesPath() + "/chosen.exe"), "first");
-    EXPECT_EQ(driveNames(), Names { "exes" });
 }
 
 // Quit during the import's copy stops it: nothing is left, no naming window

@@ -106,24 +106,35 @@ TEST_F(RunTest, KeepsLineEndsAndTheMissingFinalLineEnd)
 
 // A name that XML text cannot hold is refused before the list is read: the
 // list keeps every byte and its time, the wrapper is not started, and the
-// message shows the whole name, with its odd bytes made visible.
+// message names the executable, with its odd bytes made visible, and what in
+// it the list cannot hold.
 TEST_F(RunTest, NamesThatAPropertyListCannotHoldAreRefused)
 {
+    const std::string control = "a control character (shown as a \\ escape)";
+    const std::string notText = "bytes that are not text (shown as \\x escapes)";
+    // A long name is shown shortened in its middle; the character that
+    // gives offence is still named.
+    const std::string longName = std::string(100, 'x') + "\xEF\xBF\xBF" + std::string(100, 'y') + ".exe";
     const struct {
         std::string name;
         std::string shown;
+        std::string obstacle;
     } cases[] = {
-        { "c\x01z.exe", "c\\x01z.exe" },
-        { "form\ffeed.exe", "form\\x0Cfeed.exe" },
-        { "tab\there.exe", "tab\\there.exe" },
-        { "two\nlines.exe", "two\\nlines.exe" },
-        { "del\x7F.exe", "del\\x7F.exe" },
-        { "latin1 caf\xE9.exe", "latin1 caf\\xE9.exe" },
-        { "cut \xC3.exe", "cut \\xC3.exe" },
+        { "c\x01z.exe", "c\\x01z.exe", control },
+        { "form\ffeed.exe", "form\\x0Cfeed.exe", control },
+        { "tab\there.exe", "tab\\there.exe", control },
+        { "two\nlines.exe", "two\\nlines.exe", control },
+        { "del\x7F.exe", "del\\x7F.exe", control },
+        { "latin1 caf\xE9.exe", "latin1 caf\\xE9.exe", notText },
+        { "cut \xC3.exe", "cut \\xC3.exe", notText },
+        { "surrogate \xED\xA0\x80.exe", "surrogate \\xED\\xA0\\x80.exe", notText },
+        { "not a character \xEF\xBF\xBE.exe", "not a character \xEF\xBF\xBE.exe", "the character U+FFFE" },
+        { longName, std::string(49, 'x') + "\u2026" + std::string(46, 'y') + ".exe", "the character U+FFFF" },
     };
     for (const auto& c : cases)
         addExecutable(c.name);
-    addExecutable("caf\xC3\xA9 \xE2\x80\x94 ok.exe");
+    const std::string welcome = "caf\xC3\xA9 \xE2\x80\x94 \xEF\xBF\xBD ok.exe";
+    addExecutable(welcome);
     startProgram();
     const std::string before = ReadFile(plistPath());
     const timespec modified = ModificationTime(plistPath());
@@ -137,21 +148,22 @@ TEST_F(RunTest, NamesThatAPropertyListCannotHoldAreRefused)
         pressRun();
 
         EXPECT_EQ(messages(),
-            std::vector<std::string> { "The name of the executable \u201C" + c.shown
-                + "\u201D holds control characters or bytes that are not UTF-8, which the wrapper's property list "
-                  "cannot hold. Rename the file so that its name holds only printable characters." });
+            std::vector<std::string> { "The name of the executable \u201C" + c.shown + "\u201D holds " + c.obstacle
+                + ", which the wrapper's property list cannot hold. The property list was left as it was and the "
+                  "wrapper was not started. Rename the file so that its name holds only printable characters." });
         EXPECT_EQ(ReadFile(plistPath()), before);
         EXPECT_TRUE(SameTime(ModificationTime(plistPath()), modified));
         EXPECT_EQ(mainWindow()->plistcode, "earlier text");
     }
     EXPECT_EQ(launchRecordAfterAWhile(), "");
 
-    // Any other character is welcome, however far from ASCII.
+    // Any other character is welcome, however far from ASCII, the
+    // replacement character U+FFFD included.
     clearMessages();
-    select("caf\xC3\xA9 \xE2\x80\x94 ok.exe");
+    select(welcome);
     pressRun();
     EXPECT_EQ(messages(), std::vector<std::string> {});
-    EXPECT_EQ(waitForLaunchRecord(), "launched caf\xC3\xA9 \xE2\x80\x94 ok.exe\n");
+    EXPECT_EQ(waitForLaunchRecord(), "launched " + welcome + "\n");
 }
 
 TEST_F(RunTest, NamesWithReplacementSyntaxAndMarkupStandLiterally)

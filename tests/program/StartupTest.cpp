@@ -10,6 +10,10 @@
 #include "framework/ui/Window.h"
 #include "windows/Window1.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 namespace {
 
 bool s_loopRan = false;
@@ -149,4 +153,23 @@ TEST_F(ProgramTest, FileTypeWexeIsRegisteredOnceWithItsFourSettings)
     EXPECT_EQ(RegisteredFileTypeCount(), registered);
     EXPECT_TRUE(FileTypeMatches("application/exe", "GAME.EXE"));
     EXPECT_FALSE(FileTypeMatches("application/exe", "notes.txt"));
+}
+
+// Message boxes carry the program's name as its main window shows it, not
+// the executable's file name.
+TEST_F(ProgramTest, MessageBoxesAreTitledWithTheProgramsName)
+{
+    startProgram();
+    SetMsgBoxPresenter({});
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+
+    MsgBox("Select executable!");
+
+    EXPECT_EQ(title, QStringLiteral("Bindlo[z]"));
 }
