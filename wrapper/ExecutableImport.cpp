@@ -214,6 +214,11 @@ void Window1::renameAndMoveCopy()
         if (const std::string stays = DiscardCopy(current()); !stays.empty())
             message += " " + stays;
         MsgBox(message);
+    } catch (...) {
+        // Any other end (memory running out, say) takes the copy away too,
+        // and is reported where it is caught.
+        DiscardCopy(current());
+        throw;
     }
 }
 
