@@ -36,12 +36,7 @@ const char* const kInvalidNameReason = "a name cannot be empty, \u201C.\u201D or
 
 bool endsWithAppIgnoringCase(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".app";
+    return name.size() >= 4 && EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".app");
 }
 
 std::string unescapeXml(std::string text)
@@ -162,39 +157,74 @@ std::string launchFailureReason(const std::string& program, int error)
             return "its interpreter " + QuotedName(interpreter) + " is not executable";
         return "it may not be run here (" + fileops::errorText(error) + ")";
     case ENOEXEC:
+        // A script's interpreter has to be a program itself: the kernel
+        // answers so too when the "#!" line names a text file.
+        if (!interpreter.empty())
+            return "its interpreter " + QuotedName(interpreter) + " is not a program";
         return "it is neither a program nor a script that starts with \u201C#!\u201D";
     default:
         return fileops::errorText(error);
     }
 }
 
+// How a copy failed: its errno value and the side that failed.
+struct CopyOutcome {
+    int error = 0;
+    fileops::CopyFault fault = fileops::CopyFault::None;
+};
+
 // Copies the regular file open at `source` into the folder open at `dir` as
 // `name`, on a worker thread, and waits for it as the installed waiter does
-// (the event loop goes on meanwhile). Returns the copy's errno value, 0 once
-// the copy stands complete under its name. A cancelled copy leaves nothing
-// behind and raises CancelledException; so does a cancel that came after the
-// copy had got its name (the user asked while it was being finished): that
-// copy, ours by its inode, is removed again.
-int copyOffThread(int source, int dir, const std::string& name, mode_t mode, const std::string& folder)
+// (the event loop goes on meanwhile). The outcome's error is 0 once the copy
+// stands complete under its name. A cancelled copy leaves nothing behind and
+// raises CancelledException; so does a cancel that came after the copy had
+// got its name (the user asked while it was being finished): that copy, ours
+// by its inode, is removed again.
+CopyOutcome copyOffThread(int source, int dir, const std::string& name, mode_t mode, const std::string& folder)
 {
     FileCopyJob job(name, folder);
     job.start([source, dir, &name, mode](fileops::CopyMonitor& monitor) {
         return fileops::copyRegularFile(source, dir, name.c_str(), mode, &monitor);
     });
     WaitForFileCopy(job);
-    const int error = job.result();
+    const CopyOutcome outcome { job.result(), job.monitor().fault };
     if (!job.cancelRequested())
-        return error;
-    if (error == 0) {
+        return outcome;
+    if (outcome.error == 0) {
         struct stat st;
         if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == job.monitor().device
             && st.st_ino == job.monitor().inode && unlinkat(dir, name.c_str(), 0) == 0)
             fsync(dir);
-    } else if (error != ECANCELED) {
+    } else if (outcome.error != ECANCELED) {
         // The copy failed on its own before the cancel took hold.
-        return error;
+        return outcome;
     }
     throw CancelledException();
+}
+
+// The wordings of a copy's failures, one for each side that can fail, so that
+// the user learns whether the file could not be read or its copy not be
+// written, and which of the two to mend.
+struct CopyWording {
+    std::string failed; // "Could not copy “a.exe” into “/dest”", for failures of neither side
+    std::string readFailed; // "Could not read “/src/a.exe” (the file being copied)"
+    std::string writeFailed; // "Could not write the copy of “a.exe” into “/dest”"
+    std::string changed; // the whole message for a source that changed while it was read
+};
+
+[[noreturn]] void raiseCopyFailure(const CopyWording& wording, int error, fileops::CopyFault fault)
+{
+    switch (fault) {
+    case fileops::CopyFault::ReadingSource:
+        raise(wording.readFailed, error);
+    case fileops::CopyFault::SourceChanged:
+        throw IOException(wording.changed, error);
+    case fileops::CopyFault::WritingCopy:
+        raise(wording.writeFailed, error);
+    case fileops::CopyFault::None:
+        break;
+    }
+    raise(wording.failed, error);
 }
 
 } // namespace
@@ -333,28 +363,35 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
 
     std::string folder;
     std::string name;
-    std::string what;
+    CopyWording wording;
+    const std::string shown = QuotedName(Name());
     if (destination->Directory()) {
         folder = destination->m_path;
         name = Name();
-        what = "Could not copy " + QuotedName(Name()) + " into " + QuotedName(folder);
+        wording.failed = "Could not copy " + shown + " into " + QuotedName(folder);
+        wording.writeFailed = "Could not write the copy of " + shown + " into " + QuotedName(folder);
     } else {
-        what = "Could not copy " + QuotedName(Name()) + " to " + QuotedName(destination->messageName());
+        wording.failed = "Could not copy " + shown + " to " + QuotedName(destination->messageName());
+        wording.writeFailed = "Could not write the copy of " + shown + " to " + QuotedName(destination->messageName());
         if (destination->m_path.empty())
-            throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+            throw IOException(wording.failed + ": " + kInvalidNameReason + ".", EINVAL);
         std::tie(folder, name) = fileops::splitPath(destination->m_path);
     }
+    const std::string& what = wording.failed;
     if (m_path.empty() || !fileops::isEntryName(name))
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    wording.readFailed = "Could not read " + QuotedName(m_path) + " (the file being copied)";
+    wording.changed = what
+        + ": it changed while it was being copied, so no copy was made. Please try again once the file is complete.";
 
     // O_NONBLOCK keeps a named pipe from blocking the open; it means nothing
     // for the regular files that are copied.
     UniqueFd source(open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!source.valid())
-        raise(what, errno);
+        raise(wording.readFailed, errno);
     struct stat st;
     if (fstat(source.get(), &st) != 0)
-        raise(what, errno);
+        raise(wording.readFailed, errno);
     if (S_ISDIR(st.st_mode))
         raise(what, EISDIR);
     if (!S_ISREG(st.st_mode))
@@ -362,9 +399,10 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
 
     UniqueFd dir = fileops::openFolder(folder);
     if (!dir.valid())
-        raise(what, errno);
-    if (int error = copyOffThread(source.get(), dir.get(), name, st.st_mode & 0777, folder))
-        raise(what, error);
+        raise(wording.writeFailed, errno);
+    if (const CopyOutcome outcome = copyOffThread(source.get(), dir.get(), name, st.st_mode & 0777, folder);
+        outcome.error)
+        raiseCopyFailure(wording, outcome.error, outcome.fault);
 }
 
 void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
@@ -405,11 +443,20 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
             raise(what, errno);
         if (!S_ISREG(st.st_mode))
             throw IOException(what + ": it lies on another file system and is not a regular file.", EXDEV);
+        const CopyWording wording { what, "Could not read " + QuotedName(m_path) + " (the file being moved)",
+            "Could not write the copy of " + QuotedName(name) + " into " + QuotedName(destinationFolder->m_path),
+            what
+                + ": it changed while it was being copied, so it was not moved. Please try again once the file is "
+                  "complete." };
         UniqueFd source(openat(fromDir.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (!source.valid())
-            raise(what, errno);
-        error = copyOffThread(source.get(), toDir.get(), name, st.st_mode & 0777, destinationFolder->m_path);
-        if (error == 0 && unlinkat(fromDir.get(), name.c_str(), 0) != 0) {
+            raise(wording.readFailed, errno);
+        const CopyOutcome outcome
+            = copyOffThread(source.get(), toDir.get(), name, st.st_mode & 0777, destinationFolder->m_path);
+        if (outcome.error)
+            raiseCopyFailure(wording, outcome.error, outcome.fault);
+        error = 0;
+        if (unlinkat(fromDir.get(), name.c_str(), 0) != 0) {
             // The source has to stay, so the copy goes again: a move either
             // happens or leaves everything as it was.
             error = errno;

@@ -3,7 +3,6 @@
 #include "framework/text/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,11 +25,14 @@ namespace fileops {
 
 namespace {
 
+    // The most of `forName` that a temporary file's name holds.
+    constexpr size_t kTempNamePart = 100;
+
     // The part of a temporary file's name that ties it to `forName`.
     std::string tempPrefix(std::string_view forName)
     {
         std::string prefix = ".";
-        prefix += forName.substr(0, 100);
+        prefix += forName.substr(0, kTempNamePart);
         prefix += '.';
         return prefix;
     }
@@ -49,26 +51,34 @@ namespace {
         return tempPrefix(forName) + suffix;
     }
 
-    // The process id in a name made by hiddenTempName, or 0.
-    pid_t writerOf(std::string_view name, std::string_view prefix)
+    // The process id in a name that hiddenTempName could have made, or 0 for
+    // any other name: ".", a part of 1 to 100 bytes, ".", the id in decimal
+    // without leading zeros, "-", 16 lower-case hex digits, ".tmp".
+    pid_t writerOf(std::string_view name)
     {
         constexpr std::string_view tail = ".tmp";
-        if (name.size() <= prefix.size() + tail.size() || name.substr(0, prefix.size()) != prefix
+        constexpr size_t randomDigits = 16;
+        if (name.size() < 1 + 1 + 1 + 1 + 1 + randomDigits + tail.size() || name.front() != '.'
             || name.substr(name.size() - tail.size()) != tail)
             return 0;
-        std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - tail.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 16)
+        name.remove_suffix(tail.size());
+        for (char c : name.substr(name.size() - randomDigits)) {
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+                return 0;
+        }
+        name.remove_suffix(randomDigits);
+        if (name.back() != '-')
+            return 0;
+        name.remove_suffix(1);
+        const size_t dot = name.rfind('.');
+        const std::string_view digits = name.substr(dot + 1);
+        if (dot < 2 || dot > 1 + kTempNamePart || digits.empty() || digits.size() > 9 || digits.front() == '0')
             return 0;
         long pid = 0;
-        for (char c : rest.substr(0, dash)) {
-            if (c < '0' || c > '9' || pid > 100000000)
+        for (char c : digits) {
+            if (c < '0' || c > '9')
                 return 0;
             pid = pid * 10 + (c - '0');
-        }
-        for (char c : rest.substr(dash + 1)) {
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                return 0;
         }
         return static_cast<pid_t>(pid);
     }
@@ -95,13 +105,6 @@ namespace {
         return errno;
     }
 
-    // Falls back from copy_file_range to plain reads and writes on these.
-    bool copyRangeUnsupported(int error)
-    {
-        return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF
-            || error == EPERM;
-    }
-
     // The most a copy moves between two looks at its monitor: small enough
     // that a cancel is honoured at once and the counts move smoothly, large
     // enough that the system calls cost nothing next to the data.
@@ -122,6 +125,13 @@ namespace {
         }
 
         bool cancelled() const { return m_monitor && m_monitor->stopRequested(); }
+        // Notes that reading the source failed with `error`, and returns it.
+        int sourceFailed(int error)
+        {
+            if (m_monitor)
+                m_monitor->fault = CopyFault::ReadingSource;
+            return error;
+        }
         size_t step() const { return m_step; }
         bool useCopyRange = true;
 
@@ -192,7 +202,7 @@ namespace {
             n = pread(from, buffer.data(), std::min(length, buffer.size()), offset);
         while (n < 0 && errno == EINTR);
         if (n <= 0)
-            return n < 0 ? -errno : 0;
+            return n < 0 ? -run.sourceFailed(errno) : 0;
         size_t written = 0;
         while (written < size_t(n)) {
             const ssize_t w = pwrite(to, buffer.data() + written, size_t(n) - written, offset + off_t(written));
@@ -225,8 +235,11 @@ namespace {
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
-                    if (!copyRangeUnsupported(errno))
-                        return errno;
+                    // Plain reads and writes go where copy_file_range cannot
+                    // (another file system, a kernel without it), and where
+                    // it failed they fail again on the side that did: the
+                    // message can then say whether the file could not be
+                    // read or its copy not be written.
                     run.useCopyRange = false;
                 }
             }
@@ -395,7 +408,7 @@ int renameByLink(int fromDir, const char* from, int toDir, const char* to)
     return 0;
 }
 
-void sweepLeftoverTempFiles(int dir, std::string_view forName)
+void sweepLeftoverTempFiles(int dir)
 {
     const int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -405,22 +418,25 @@ void sweepLeftoverTempFiles(int dir, std::string_view forName)
         close(listing);
         return;
     }
-    const std::string prefix = tempPrefix(forName);
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(folder)) {
-        const pid_t writer = writerOf(entry->d_name, prefix);
+        const pid_t writer = writerOf(entry->d_name);
         // Only a writer that no longer runs can have left its file behind.
         if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
             leftovers.emplace_back(entry->d_name);
     }
     closedir(folder);
-    for (const std::string& name : leftovers)
-        unlinkat(dir, name.c_str(), 0);
+    for (const std::string& name : leftovers) {
+        // A link or a folder under such a name is nobody's temporary file.
+        struct stat st;
+        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dir, name.c_str(), 0);
+    }
 }
 
 int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp)
 {
-    sweepLeftoverTempFiles(dir, forName);
+    sweepLeftoverTempFiles(dir);
     int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
         temp.fd.reset(fd);
@@ -495,7 +511,7 @@ int copyData(int from, int to, CopyMonitor* monitor)
     CopyRun run(to, monitor);
     struct stat st;
     if (fstat(from, &st) != 0)
-        return errno;
+        return run.sourceFailed(errno);
     if (run.cancelled())
         return ECANCELED;
     if (ioctl(to, FICLONE, from) == 0) {
@@ -518,7 +534,7 @@ int copyData(int from, int to, CopyMonitor* monitor)
             if (errno == ENXIO)
                 break; // a hole up to the end, or the end itself
             if (errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
-                return errno;
+                return run.sourceFailed(errno);
             // No holes to be seen here: the rest is data.
             data = offset;
             hole = std::numeric_limits<off_t>::max();
@@ -538,7 +554,9 @@ int copyData(int from, int to, CopyMonitor* monitor)
     // The file may end in a hole, which the copy keeps as one.
     struct stat now;
     struct stat copy;
-    if (fstat(from, &now) != 0 || fstat(to, &copy) != 0)
+    if (fstat(from, &now) != 0)
+        return run.sourceFailed(errno);
+    if (fstat(to, &copy) != 0)
         return errno;
     if (now.st_size > copy.st_size && ftruncate(to, now.st_size) != 0)
         return errno;
@@ -552,28 +570,74 @@ int copyRegularFile(int source, int destDir, const char* destName, mode_t mode, 
         return EEXIST;
 
     TempFile temp;
-    if (int error = createTempFile(destDir, destName, mode, temp))
+    if (int error = createTempFile(destDir, destName, mode, temp)) {
+        if (monitor)
+            monitor->fault = CopyFault::WritingCopy;
         return error;
+    }
     return copyIntoTempFile(source, temp, destDir, destName, monitor);
 }
 
+namespace {
+
+    // Whether a file's content may have changed between two looks at it. A
+    // write moves the modification and change times, and a truncate the
+    // size as well; reading the file moves neither.
+    bool changedBetween(const struct stat& before, const struct stat& after)
+    {
+        return before.st_size != after.st_size || before.st_mtim.tv_sec != after.st_mtim.tv_sec
+            || before.st_mtim.tv_nsec != after.st_mtim.tv_nsec || before.st_ctim.tv_sec != after.st_ctim.tv_sec
+            || before.st_ctim.tv_nsec != after.st_ctim.tv_nsec;
+    }
+
+    // The copy of copyIntoTempFile up to the moment it may get its name.
+    int copyAndCheck(int source, TempFile& temp, CopyMonitor* monitor)
+    {
+        const auto stopRequested = [monitor] { return monitor && monitor->stopRequested(); };
+        const auto fault = [monitor](CopyFault side, int error) {
+            if (monitor)
+                monitor->fault = side;
+            return error;
+        };
+        struct stat before;
+        if (fstat(source, &before) != 0)
+            return fault(CopyFault::ReadingSource, errno);
+        if (int error = copyData(source, temp.fd.get(), monitor)) {
+            if (monitor && monitor->fault == CopyFault::None && error != ECANCELED)
+                monitor->fault = CopyFault::WritingCopy;
+            return error;
+        }
+        if (stopRequested())
+            return ECANCELED;
+        if (fdatasync(temp.fd.get()) != 0)
+            return fault(CopyFault::WritingCopy, errno);
+        // A file that someone went on writing, or cut short, while it was
+        // read would leave a copy that is neither the old content nor the
+        // new: it must not get a name.
+        struct stat after;
+        if (fstat(source, &after) != 0)
+            return fault(CopyFault::ReadingSource, errno);
+        if (changedBetween(before, after))
+            return fault(CopyFault::SourceChanged, kSourceChangedError);
+        // The last moment a cancel is honoured: the copy is not in sight yet.
+        if (stopRequested())
+            return ECANCELED;
+        return 0;
+    }
+
+} // namespace
+
 int copyIntoTempFile(int source, TempFile& temp, int destDir, const char* destName, CopyMonitor* monitor)
 {
-    const auto stopRequested = [monitor] { return monitor && monitor->stopRequested(); };
-    int error = copyData(source, temp.fd.get(), monitor);
-    if (!error && stopRequested())
-        error = ECANCELED;
-    if (!error && fdatasync(temp.fd.get()) != 0)
-        error = errno;
-    // The last moment a cancel is honoured: the copy is not in sight yet.
-    if (!error && stopRequested())
-        error = ECANCELED;
+    int error = copyAndCheck(source, temp, monitor);
     struct stat made { };
     if (!error && fstat(temp.fd.get(), &made) != 0)
         error = errno;
     if (!error)
         error = publishNoReplace(temp, destDir, destName);
     if (error) {
+        if (monitor && monitor->fault == CopyFault::None && error != ECANCELED && error != EEXIST)
+            monitor->fault = CopyFault::WritingCopy;
         // Closing the unnamed file gives its space back; a named one goes.
         discardTempFile(temp, destDir);
         return error;
@@ -588,6 +652,8 @@ int copyIntoTempFile(int source, TempFile& temp, int destDir, const char* destNa
     if (fsync(destDir) != 0 && errno != EINVAL && errno != EBADF) {
         int syncError = errno;
         unlinkat(destDir, destName, 0);
+        if (monitor)
+            monitor->fault = CopyFault::WritingCopy;
         return syncError;
     }
     return 0;

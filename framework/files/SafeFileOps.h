@@ -8,6 +8,7 @@
 // wording of messages to their callers, who know which file the user meant.
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,13 +89,15 @@ struct TempFile {
     std::string name; // empty when the file is unnamed
 };
 
-// Removes the temporary files that writers of `forName` left in `dir` when
-// they were killed between naming their file and renaming it into place: an
-// atomic replace cannot close that gap, so the next write cleans up after it.
-// Temporary files of writers that still run are left alone.
-void sweepLeftoverTempFiles(int dir, std::string_view forName);
+// Removes the hidden temporary files that writers of this framework left in
+// `dir` when they were killed between naming their file and renaming it into
+// place: an atomic replace cannot close that gap, so the next write or copy
+// into the folder cleans up after it, whichever file it is for. Only regular
+// files whose name is exactly one this framework makes, and whose writing
+// process no longer runs, are removed; a link is never followed.
+void sweepLeftoverTempFiles(int dir);
 
-// Sweeps the leftovers of killed writers of `forName`, then makes the file.
+// Sweeps the leftovers of killed writers, then makes the file.
 int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);
 // The fallback of createTempFile on its own: always a hidden named file.
 int createNamedTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp);
@@ -106,6 +109,16 @@ int publishNoReplace(TempFile& temp, int dir, const char* name);
 int publishReplacing(TempFile& temp, int dir, const char* name);
 // Forgets the temporary file: closes it and removes its name if it has one.
 void discardTempFile(TempFile& temp, int dir);
+
+// Which side of a failed copy failed, so that its message can name it: the
+// file being copied could not be read (or changed while it was read), or the
+// copy could not be made and written in its folder.
+enum class CopyFault { None, ReadingSource, SourceChanged, WritingCopy };
+
+// The error a copy returns when its source changed while it was read (its
+// size, modification or change time differ between the start and the end):
+// the copy may well succeed once the source is complete.
+constexpr int kSourceChangedError = EAGAIN;
 
 // What a copy reports while it runs, and how it is stopped. The copy runs on
 // one thread; others read the counts and may ask it to stop at any time.
@@ -123,6 +136,9 @@ struct CopyMonitor {
     // Set by copyRegularFile once the copy has its name: which file it is.
     dev_t device = 0;
     ino_t inode = 0;
+    // Set by the copy when it fails: which side failed. Read it once the copy
+    // has returned.
+    CopyFault fault = CopyFault::None;
 
     bool stopRequested() const { return cancelled.load(std::memory_order_relaxed); }
 };
@@ -134,14 +150,16 @@ struct CopyMonitor {
 // source's length. A file whose length says nothing (0, as under /proc) is
 // read to its end. Written data is handed to the disk as the copy goes, so
 // that the final sync is short and the counts say how far the copy really
-// is. With a monitor, the copy reports its counts and stops with ECANCELED
-// once asked to.
+// is. With a monitor, the copy reports its counts and which side failed, and
+// stops with ECANCELED once asked to.
 int copyData(int from, int to, CopyMonitor* monitor = nullptr);
 // Copies the regular file open at `source` into `destDir` as `destName`,
 // never replacing an entry and leaving nothing behind on failure or when
 // cancelled (the unnamed file is closed, which gives its space back; a named
 // temporary file is removed). The copy gets `mode` (the umask applies) and is
-// synced before it gets its name; a cancel is honoured up to that moment.
+// synced before it gets its name; a cancel is honoured up to that moment. A
+// source whose size, modification or change time differ between the start
+// and the end of the copy yields kSourceChangedError and no copy.
 int copyRegularFile(int source, int destDir, const char* destName, mode_t mode, CopyMonitor* monitor = nullptr);
 // The part of copyRegularFile after the temporary file is made, on its own:
 // copies into `temp`, syncs and names it, or discards it.

@@ -2,24 +2,12 @@
 
 #include "framework/runtime/ClassRecord.h"
 #include "framework/runtime/Exceptions.h"
+#include "framework/text/Text.h"
 
 #include <limits>
 #include <utility>
 
 namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 const char* typeName(PropertyType type)
 {
@@ -171,7 +159,7 @@ PropertyTable& PropertyTable::add(std::string name, PropertyType type, Setter se
     // A class that declares a name again takes the property over, also from
     // its base table, since the table's own entries are searched first.
     for (Property& property : m_properties) {
-        if (equalsIgnoringAsciiCase(property.name, name)) {
+        if (EqualsIgnoringAsciiCase(property.name, name)) {
             property = Property { std::move(name), type, std::move(setter) };
             return *this;
         }
@@ -184,7 +172,7 @@ const PropertyTable::Property* PropertyTable::find(std::string_view name) const
 {
     for (const PropertyTable* table = this; table; table = table->m_base) {
         for (const Property& property : table->m_properties) {
-            if (equalsIgnoringAsciiCase(property.name, name))
+            if (EqualsIgnoringAsciiCase(property.name, name))
                 return &property;
         }
     }

@@ -73,6 +73,18 @@ unsigned char asciiFolded(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + (
 
 } // namespace
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool TextEquals(std::string_view a, std::string_view b)
 {
     std::size_t i = 0;

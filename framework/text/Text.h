@@ -9,6 +9,10 @@
 // simple case folding) and the empty text equals no text.
 bool TextEquals(std::string_view a, std::string_view b);
 
+// Equality that ignores the case of the ASCII letters A to Z alone, for names
+// that are ASCII by definition (property names, host names, URI schemes).
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The last n characters (code points) of a UTF-8 text; the whole text when it
 // is shorter; "" for n <= 0. Bytes that are not valid UTF-8 count as one
 // character each.

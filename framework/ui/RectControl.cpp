@@ -1,6 +1,7 @@
 #include "framework/ui/RectControl.h"
 
 #include "framework/files/FileType.h"
+#include "framework/files/LocalFileUri.h"
 #include "framework/runtime/ClassRecord.h"
 #include "framework/ui/CopyProgress.h"
 #include "framework/ui/DragItem.h"
@@ -15,9 +16,29 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
+
+// The URIs of a drag as the drag's source wrote them. The raw list is read,
+// never QUrl's paths: those are text, in which a byte of a name that is not
+// UTF-8 becomes U+FFFD, so that a Latin-1 name would name another file.
+std::vector<std::string> dragUris(const QMimeData* data)
+{
+    std::vector<std::string> uris;
+    const QString listType = QStringLiteral("text/uri-list");
+    if (data->hasFormat(listType)) {
+        const QByteArray list = data->data(listType);
+        for (std::string_view uri : UrisInList(std::string_view(list.constData(), size_t(list.size()))))
+            uris.emplace_back(uri);
+    } else {
+        for (const QUrl& url : data->urls())
+            uris.push_back(url.toEncoded().toStdString());
+    }
+    return uris;
+}
 
 // Watches a control's widget for drags. Only drags whose first item is a
 // file the control accepts get past drag-enter; only those reach its
@@ -53,9 +74,9 @@ protected:
                 return true;
             }
             std::vector<std::string> paths;
-            for (const QUrl& url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    paths.push_back(ui_detail::toStdString(url.toLocalFile()));
+            for (const std::string& uri : dragUris(drop->mimeData())) {
+                if (std::optional<std::string> path = LocalFilePathFromUri(uri))
+                    paths.push_back(std::move(*path));
             }
             drop->acceptProposedAction();
             // The drop is finished with the window system first, so that the
@@ -87,12 +108,11 @@ private:
         // While a copy is being waited for, the handler that asked for it
         // has not ended: no other drop may begin meanwhile.
         const Ref<RectControl> control = m_control.lock();
-        if (!control || !data || !data->hasUrls() || copy_progress::waiting())
+        if (!control || !data || copy_progress::waiting())
             return false;
-        const QList<QUrl> urls = data->urls();
-        if (urls.isEmpty() || !urls.first().isLocalFile())
-            return false;
-        return control->acceptsFile(ui_detail::toStdString(urls.first().toLocalFile()));
+        const std::vector<std::string> uris = dragUris(data);
+        const std::optional<std::string> path = uris.empty() ? std::nullopt : LocalFilePathFromUri(uris.front());
+        return path && control->acceptsFile(*path);
     }
 
     WeakRef<RectControl> m_control;

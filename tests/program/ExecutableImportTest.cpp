@@ -557,20 +557,46 @@ TEST_F(ImportTest, QuitFromTheRunningLoopWhileTheProgressWindowShows)
     EXPECT_EQ(stopProgram(), 0);
 }
 
-// A copy that fails is reported as before: the dropped file went away
-// between the drop and the copy.
-TEST_F(ImportTest, FailedCopyIsReportedAndShowsNoNamingWindow)
+// A copy that fails is reported, and the message blames the dropped file
+// when that is what could not be read: here it went away between the drop
+// and the copy, or its bytes cannot be read at all (/proc/self/mem, through
+// a link whose name the drop target takes).
+TEST_F(ImportTest, FileThatCannotBeReadIsReportedAndShowsNoNamingWindow)
 {
     startProgram();
-    const std::string file = outsideFile("game.exe");
-    ASSERT_TRUE(dropWithoutTurningTheLoop({ file }));
-    removeTree(file);
-
+    const std::string gone = outsideFile("game.exe");
+    ASSERT_TRUE(dropWithoutTurningTheLoop({ gone }));
+    removeTree(gone);
     processEvents();
 
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0],
-        "Could not copy \u201Cgame.exe\u201D to \u201C" + drivePath() + "/game.exe\u201D: No such file or directory.");
+    const std::string unreadable = root() + "/Downloads/mem.exe";
+    ASSERT_EQ(symlink("/proc/self/mem", unreadable.c_str()), 0);
+    ASSERT_TRUE(drop({ unreadable }));
+
+    EXPECT_EQ(messages(),
+        (Names { "Could not read \u201C" + gone + "\u201D (the file being copied): No such file or directory.",
+            "Could not read \u201C" + unreadable + "\u201D (the file being copied): Input/output error." }));
+    EXPECT_FALSE(namingWindow());
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(mainWindow()->filecopy, "");
+}
+
+// A file cut short while it is copied (a download still being written, say)
+// is not imported: no torn copy, no naming window, and a message that says
+// why and what to do.
+TEST_F(ImportTest, FileThatChangesWhileItIsCopiedIsNotImported)
+{
+    startProgram();
+    const std::string big = largeFile("big.exe");
+    OnProgressWindow cutShort([&](QDialog*) { ASSERT_EQ(truncate(big.c_str(), off_t(1) << 20), 0); });
+
+    ASSERT_TRUE(drop({ big }));
+
+    EXPECT_TRUE(cutShort.shown());
+    EXPECT_EQ(messages(),
+        Names { "Could not copy \u201Cbig.exe\u201D to \u201C" + drivePath()
+            + "/big.exe\u201D: it changed while it was being copied, so no copy was made. Please try again once the "
+              "file is complete." });
     EXPECT_FALSE(namingWindow());
     EXPECT_EQ(driveNames(), Names { "exes" });
     EXPECT_EQ(mainWindow()->filecopy, "");

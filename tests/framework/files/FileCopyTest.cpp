@@ -16,6 +16,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -99,6 +100,26 @@ protected:
         const std::string path = tmp.file(name);
         WriteFile(path, Pattern(bytes, 7));
         return path;
+    }
+
+    // A copy of `source` under way into dest through a hidden named temporary
+    // file, as where the file system has no unnamed files.
+    struct NamedCopy {
+        fileops::UniqueFd from;
+        fileops::UniqueFd dir;
+        fileops::TempFile temp;
+        int run(fileops::CopyMonitor& monitor)
+        {
+            return fileops::copyIntoTempFile(from.get(), temp, dir.get(), "game.exe", &monitor);
+        }
+    };
+    NamedCopy namedCopy(const std::string& source)
+    {
+        NamedCopy copy { fileops::UniqueFd(open(source.c_str(), O_RDONLY | O_CLOEXEC)),
+            fileops::openFolder(tmp.file("dest")), {} };
+        EXPECT_EQ(fileops::createNamedTempFile(copy.dir.get(), "game.exe", 0644, copy.temp), 0);
+        EXPECT_EQ(ListFolder(tmp.file("dest")).size(), 1u);
+        return copy;
     }
 
     TempDir tmp;
@@ -284,8 +305,110 @@ TEST_F(FileCopyTest, FailuresAreStillReportedAsFailures)
         FolderItem::FromPath("/proc/self/mem")->CopyFileTo(dest);
         FAIL() << "an unreadable file was copied";
     } catch (const IOException& failure) {
-        EXPECT_NE(std::string(failure.what()).find("\u201Cmem\u201D"), std::string::npos) << failure.what();
+        EXPECT_EQ(std::string(failure.what()),
+            "Could not read \u201C/proc/self/mem\u201D (the file being copied): Input/output error.");
     }
+    EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
+}
+
+// A failure says which side failed: the file being copied could not be read,
+// or its copy could not be written where it was to go.
+TEST_F(FileCopyTest, MessagesSayWhetherReadingOrWritingFailed)
+{
+    const std::string game = dataFile("game.exe", 4096);
+    const std::string locked = dataFile("locked.exe", 4096);
+    chmod(locked.c_str(), 0);
+    const bool mayReadAnything = geteuid() == 0;
+    const struct {
+        std::string source;
+        Ref<FolderItem> destination;
+        std::string message;
+    } cases[] = {
+        // /proc/self/mem is a regular file whose first bytes nobody may read.
+        { "/proc/self/mem", dest,
+            "Could not read \u201C/proc/self/mem\u201D (the file being copied): Input/output error." },
+        { tmp.file("missing.exe"), dest,
+            "Could not read \u201C" + tmp.file("missing.exe")
+                + "\u201D (the file being copied): No such file or directory." },
+        { locked, dest,
+            mayReadAnything ? ""
+                            : "Could not read \u201C" + locked + "\u201D (the file being copied): Permission denied." },
+        { game, FolderItem::FromPath(tmp.file("nowhere/game.exe")),
+            "Could not write the copy of \u201Cgame.exe\u201D to \u201C" + tmp.file("nowhere/game.exe")
+                + "\u201D: No such file or directory." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        if (c.message.empty())
+            continue; // Root reads every file whatever its mode.
+        try {
+            FolderItem::FromPath(c.source)->CopyFileTo(c.destination);
+            ADD_FAILURE() << "the copy succeeded";
+        } catch (const IOException& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.message);
+        }
+    }
+    EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
+}
+
+// A source that someone cuts short or goes on writing while it is copied
+// gives no copy: it would be neither the old content nor the new one.
+TEST_F(FileCopyTest, SourceThatChangesWhileItIsCopiedGivesNoCopy)
+{
+    SetFileCopySpeedLimitForTests(8 * MiB);
+    const struct {
+        const char* title;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        { "shrinks", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), off_t(MiB)), 0); } },
+        { "grows", [](const std::string& path) { WriteAt(path, off_t(2 * MiB), Pattern(MiB, 5)); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string source = dataFile("game.exe", 2 * MiB);
+        bool changedMidway = false;
+        ScopedWaiter waiter([&](FileCopyJob& job) {
+            while (job.copiedBytes() == 0 && !job.finished())
+                std::this_thread::sleep_for(1ms);
+            changedMidway = !job.finished();
+            c.change(source);
+            job.wait();
+        });
+        try {
+            FolderItem::FromPath(source)->CopyFileTo(dest);
+            ADD_FAILURE() << "a copy of a changing file was made";
+        } catch (const IOException& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                "Could not copy \u201Cgame.exe\u201D into \u201C" + tmp.file("dest")
+                    + "\u201D: it changed while it was being copied, so no copy was made. Please try again once "
+                      "the file is complete.");
+        }
+        EXPECT_TRUE(changedMidway) << "the copy was over before the file changed";
+        EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
+    }
+}
+
+// Where the file system has no unnamed files, the hidden named temporary file
+// of a copy whose source changed goes as well.
+TEST_F(FileCopyTest, ChangedSourceLeavesNoNamedTemporaryFile)
+{
+    const std::string source = dataFile("game.exe", 2 * MiB);
+    NamedCopy named = namedCopy(source);
+    fileops::CopyMonitor monitor;
+    monitor.bytesPerSecond = 8 * MiB;
+    int result = 0;
+    std::atomic<bool> over { false };
+    std::thread copy([&] {
+        result = named.run(monitor);
+        over = true;
+    });
+    while (monitor.copiedBytes == 0 && !over)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(truncate(source.c_str(), off_t(MiB)), 0);
+    copy.join();
+
+    EXPECT_EQ(result, fileops::kSourceChangedError);
+    EXPECT_EQ(monitor.fault, fileops::CopyFault::SourceChanged);
     EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
 }
 
@@ -305,6 +428,9 @@ TEST_F(FileCopyTest, CopyOntoAFullDiskFailsAndGivesTheSpaceBack)
         FAIL() << "a copy onto a full disk succeeded";
     } catch (const IOException& failure) {
         EXPECT_EQ(failure.errorNumber(), ENOSPC) << failure.what();
+        EXPECT_EQ(std::string(failure.what()),
+            "Could not write the copy of \u201Cbig.exe\u201D into \u201C" + tmp.file("disk")
+                + "\u201D: No space left on device.");
     }
     EXPECT_EQ(FreeBytes(tmp.file("disk")), freeBefore);
     EXPECT_TRUE(ListFolder(tmp.file("disk")).empty());
@@ -338,16 +464,11 @@ TEST_F(FileCopyTest, CancelledMoveAcrossFileSystemsKeepsTheSource)
 // named one, which a cancel removes.
 TEST_F(FileCopyTest, CancelRemovesANamedTemporaryFile)
 {
-    const std::string source = dataFile("game.exe", 4 * MiB);
-    fileops::UniqueFd from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    fileops::UniqueFd dir = fileops::openFolder(tmp.file("dest"));
-    fileops::TempFile temp;
-    ASSERT_EQ(fileops::createNamedTempFile(dir.get(), "game.exe", 0644, temp), 0);
-    ASSERT_EQ(ListFolder(tmp.file("dest")).size(), 1u);
+    NamedCopy named = namedCopy(dataFile("game.exe", 4 * MiB));
     fileops::CopyMonitor monitor;
     monitor.cancelled = true;
 
-    EXPECT_EQ(fileops::copyIntoTempFile(from.get(), temp, dir.get(), "game.exe", &monitor), ECANCELED);
+    EXPECT_EQ(named.run(monitor), ECANCELED);
     EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
 }
 

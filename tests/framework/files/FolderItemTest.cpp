@@ -412,6 +412,10 @@ TEST_F(LaunchTest, LauncherThatCannotStartIsNamedWithTheReason)
 {
     const std::string loneMode = tmp.file("not-a-program");
     WriteFile(loneMode, "plain text\n");
+    // Executable, but neither a program nor a script.
+    const std::string runnableText = tmp.file("runnable-text");
+    WriteFile(runnableText, "plain text\n");
+    chmod(runnableText.c_str(), 0755);
     std::string elfWithoutLoader;
     {
         // A real program whose loader path points nowhere: the kernel then
@@ -435,6 +439,8 @@ TEST_F(LaunchTest, LauncherThatCannotStartIsNamedWithTheReason)
             "its interpreter \u201C/nonexistent/bash\u201D is missing" },
         { "interpreter not executable", "#!" + loneMode + "\n", 0755,
             "its interpreter \u201C" + loneMode + "\u201D is not executable" },
+        { "interpreter not a program", "#!" + runnableText + "\n", 0755,
+            "its interpreter \u201C" + runnableText + "\u201D is not a program" },
         { "launcher not executable", "#!/bin/sh\n", 0644, "it is not executable" },
         { "launcher missing", std::nullopt, 0, "it does not exist" },
         { "neither a program nor a script", "MZ\x90\0 not for this system", 0755,

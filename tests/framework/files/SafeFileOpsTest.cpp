@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,9 +117,10 @@ TEST(SafeFileOpsPaths, NamesAndPaths)
 
 } // namespace
 
-// A writer killed between naming its temporary file and renaming it into
-// place leaves the file behind; the next write of that file removes it, but
-// never the temporary file of a writer that still runs, nor anything else.
+// A writer or copy killed between naming its temporary file and renaming it
+// into place leaves the file behind; the next write or copy into that folder
+// removes it, whichever file it was for, but never the temporary file of a
+// writer that still runs, nor a link, a folder or any other name.
 TEST_F(SafeFileOpsTest, NextWriteSweepsTheLeftoversOfKilledWritersOnly)
 {
     const pid_t child = fork();
@@ -127,20 +129,46 @@ TEST_F(SafeFileOpsTest, NextWriteSweepsTheLeftoversOfKilledWritersOnly)
         _exit(0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getpid());
 
-    const std::string dead = ".info.plist." + std::to_string(child) + "-0123456789abcdef.tmp";
-    const std::string alive = ".info.plist." + std::to_string(getpid()) + "-0123456789abcdef.tmp";
-    const std::string otherFile = ".notes.txt." + std::to_string(child) + "-0123456789abcdef.tmp";
-    const std::string userFile = ".info.plist.backup.tmp";
-    for (const std::string& name : { dead, alive, otherFile, userFile })
+    const std::vector<std::string> swept = {
+        ".info.plist." + dead + "-0123456789abcdef.tmp",
+        ".game.exe." + dead + "-0123456789abcdef.tmp",
+        ".a.b c.exe." + dead + "-fedcba9876543210.tmp",
+        "." + std::string(100, 'x') + "." + dead + "-0123456789abcdef.tmp",
+    };
+    const std::vector<std::string> kept = {
+        ".game.exe." + alive + "-0123456789abcdef.tmp",
+        ".info.plist.backup.tmp",
+        ".game.exe." + dead + "-0123456789ABCDEF.tmp",
+        ".game.exe.0" + dead + "-0123456789abcdef.tmp",
+        ".game.exe." + dead + "-0123456789abcde.tmp",
+        ".." + dead + "-0123456789abcdef.tmp",
+        "game.exe." + dead + "-0123456789abcdef.tmp",
+        "." + std::string(101, 'x') + "." + dead + "-0123456789abcdef.tmp",
+    };
+    for (const std::string& name : swept)
         WriteFile(tmp.file(name), "x");
+    for (const std::string& name : kept)
+        WriteFile(tmp.file(name), "x");
+    // Under a leftover's name, a link and a folder are not ours to remove,
+    // and the link's target stays whole.
+    WriteFile(tmp.file("target"), "kept");
+    const std::string link = ".link.exe." + dead + "-0123456789abcdef.tmp";
+    const std::string folder = ".folder.exe." + dead + "-0123456789abcdef.tmp";
+    ASSERT_EQ(symlink(tmp.file("target").c_str(), tmp.file(link).c_str()), 0);
+    ASSERT_EQ(mkdir(tmp.file(folder).c_str(), 0755), 0);
 
     fileops::TempFile temp;
     ASSERT_EQ(fileops::createTempFile(dir.get(), "info.plist", 0644, temp), 0);
     fileops::discardTempFile(temp, dir.get());
 
-    EXPECT_FALSE(PathExists(tmp.file(dead)));
-    EXPECT_TRUE(PathExists(tmp.file(alive)));
-    EXPECT_TRUE(PathExists(tmp.file(otherFile)));
-    EXPECT_TRUE(PathExists(tmp.file(userFile)));
+    for (const std::string& name : swept)
+        EXPECT_FALSE(PathExists(tmp.file(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(PathExists(tmp.file(name))) << name;
+    EXPECT_EQ(ReadFile(tmp.file("target")), "kept");
+    EXPECT_TRUE(PathExists(tmp.file(link)));
+    EXPECT_TRUE(PathExists(tmp.file(folder)));
 }

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +49,54 @@ bool DragOnto(QWidget* widget, const std::vector<std::string>& paths)
     QCoreApplication::sendEvent(widget, &drop);
     QCoreApplication::sendPostedEvents();
     return drop.isAccepted();
+}
+
+// The same with the drag's "text/uri-list" written byte for byte, as a file
+// manager sends it.
+bool DragUriListOnto(QWidget* widget, const std::string& list)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), QByteArray(list.data(), qsizetype(list.size())));
+    const QPoint centre = widget->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    QCoreApplication::sendPostedEvents();
+    return drop.isAccepted();
+}
+
+// A window with one drop target that takes ".exe" files, and the file type
+// that it takes, which lasts as long as the window is used.
+struct DropTargetWindow {
+    Ref<FileType> exe = std::make_shared<FileType>();
+    Ref<BevelButton> target;
+    Ref<TestWindow> window;
+
+    DropTargetWindow()
+    {
+        exe->setName("application/exe");
+        exe->setExtensions(".exe");
+        window = MakeWindow([this](TestWindow& w) {
+            w.onCreateControls = [this](TestWindow& self) {
+                target = MakeControl<BevelButton>(self, "Target", At("Target", 10, 10, 160, 60));
+                WireDrop(self, *target);
+            };
+        });
+        target->AcceptFileDrop(exe->Operator_Convert());
+    }
+    // The window's handlers hold on to this very object.
+    DropTargetWindow(const DropTargetWindow&) = delete;
+    DropTargetWindow& operator=(const DropTargetWindow&) = delete;
+};
+
+std::string ThisHost()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
 }
 
 } // namespace
@@ -108,24 +157,60 @@ TEST_F(UiTest, OnlyDragsWhoseFirstItemIsAnAcceptedFileReachDropObject)
     EXPECT_TRUE(messages().empty());
 }
 
+// A dropped URI names the exact bytes of a file's name: a name in Latin-1
+// reaches its own file, also beside one whose name is the same with U+FFFD in
+// place of the stray byte; and this machine's files are taken by any of the
+// names a URI may give it.
+TEST_F(UiTest, DroppedUrisNameTheExactBytesOfALocalFile)
+{
+    TempDir dir;
+    const std::string latin1 = dir.file("caf\xE9.exe");
+    const std::string replaced = dir.file("caf\uFFFD.exe");
+    WriteFile(latin1, "MZ latin-1");
+    WriteFile(replaced, "MZ replacement");
+    WriteFile(dir.file("game.exe"), "MZ");
+    const DropTargetWindow scene;
+    const Ref<TestWindow>& window = scene.window;
+    const Ref<BevelButton>& target = scene.target;
+
+    const std::string folder = QUrl::fromLocalFile(QString::fromStdString(dir.path())).toEncoded().toStdString();
+    const std::string folderPath = folder.substr(std::string("file://").size());
+    const struct {
+        std::string list;
+        std::vector<std::string> paths; // empty: refused
+    } cases[] = {
+        { folder + "/caf%E9.exe\r\n", { latin1 } },
+        { folder + "/caf%EF%BF%BD.exe\r\n", { replaced } },
+        { "# from a file manager\r\n" + folder + "/caf%E9.exe\r\n" + folder + "/game.exe\r\n",
+            { latin1, dir.file("game.exe") } },
+        { "file://localhost" + folderPath + "/game.exe\r\n", { dir.file("game.exe") } },
+        { "file://" + ThisHost() + folderPath + "/game.exe\r\n", { dir.file("game.exe") } },
+        { "file://elsewhere.invalid" + folderPath + "/game.exe\r\n", {} },
+        { folder + "/caf%E9%2Fgame.exe\r\n", {} },
+        { folder + "/" + std::string(4096, 'n') + ".exe\r\n", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list.substr(0, 120));
+        const size_t before = window->drops.size();
+        EXPECT_EQ(DragUriListOnto(target->widget(), c.list), !c.paths.empty());
+        ASSERT_EQ(window->drops.size(), before + (c.paths.empty() ? 0 : 1));
+        if (!c.paths.empty()) {
+            EXPECT_EQ(window->drops.back(), c.paths);
+        }
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 // The drop is over for the window system (and the program the drag came
 // from) before DropObject runs: the handler comes from the event loop right
 // after, so that a long handler never holds up the drag's source.
 TEST_F(UiTest, DropObjectComesFromTheLoopAfterTheDrop)
 {
-    const Ref<FileType> exe = std::make_shared<FileType>();
-    exe->setName("application/exe");
-    exe->setExtensions(".exe");
     TempDir dir;
     WriteFile(dir.file("game.exe"), "MZ");
-    Ref<BevelButton> target;
-    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
-        w.onCreateControls = [&](TestWindow& self) {
-            target = MakeControl<BevelButton>(self, "Target", At("Target", 10, 10, 160, 60));
-            WireDrop(self, *target);
-        };
-    });
-    target->AcceptFileDrop(exe->Operator_Convert());
+    const DropTargetWindow scene;
+    const Ref<TestWindow>& window = scene.window;
+    const Ref<BevelButton>& target = scene.target;
 
     QMimeData data;
     data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(dir.file("game.exe"))) });
