@@ -2,6 +2,7 @@
 
 #include "framework/text/Text.h"
 
+#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -90,6 +91,16 @@ std::optional<std::string> LocalFilePathFromUri(std::string_view uri)
             return std::nullopt;
         }
         path += c;
+    }
+    // "." and ".." would be read by the kernel through whatever links the
+    // path holds, but taken away by text where the path is made absolute, so
+    // the two could name different files. No file manager sends them.
+    for (size_t start = 1; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = std::string_view(path).substr(start, end - start);
+        if (segment == "." || segment == "..")
+            return std::nullopt;
+        start = end + 1;
     }
     return path;
 }

@@ -21,5 +21,6 @@ std::vector<std::string_view> UrisInList(std::string_view list);
 // "file:///PATH", "file://localhost/PATH" or "file://HOST/PATH" with this
 // machine's host name (scheme and host in any letter case), or "file:/PATH".
 // None for another scheme or host, a query or fragment, a malformed escape,
-// or an escape that decodes to "/" or NUL, which no file name can hold.
+// an escape that decodes to "/" or NUL, which no file name can hold, or a
+// "." or ".." entry.
 std::optional<std::string> LocalFilePathFromUri(std::string_view uri);

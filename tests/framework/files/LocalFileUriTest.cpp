@@ -71,6 +71,10 @@ TEST(LocalFileUri, PathsAreTheExactBytesOfTheName)
         { "file:///tmp/a%G1.exe", std::nullopt },
         { "file:///tmp/a.exe%", std::nullopt },
         { "file:///tmp/a.exe%4", std::nullopt },
+        { "file:///tmp/link/../a.exe", std::nullopt },
+        { "file:///tmp/./a.exe", std::nullopt },
+        { "file:///tmp/%2E%2E/a.exe", std::nullopt },
+        { "file:///tmp/..a.exe", "/tmp/..a.exe" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uri.substr(0, 80));
