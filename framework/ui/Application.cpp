@@ -15,6 +15,7 @@
 #include "framework/ui/MsgBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
+#include "framework/ui/QuitSignals.h"
 #include "framework/ui/TextField.h"
 #include "framework/ui/Ui_p.h"
 #include "framework/ui/Window.h"
@@ -77,6 +78,8 @@ void RuntimeInit(int& argc, char** argv)
     // File copies run off this thread while the loop goes on, with a
     // progress window when they last.
     SetFileCopyWaiter(&copy_progress::waitWithEventLoop);
+    // The end of a session, Ctrl+C and a closed terminal quit as Quit does.
+    ui_detail::installQuitSignals();
 }
 
 void RunFrameworkInitialization(void (*startup)())
@@ -172,6 +175,7 @@ void RuntimeReleaseModuleObjects() { ui_detail::releaseOpenWindows(); }
 
 int RuntimeExit()
 {
+    ui_detail::removeQuitSignals();
     RuntimeReleaseModuleObjects();
     SetFileCopyWaiter({});
     // A module that fails to let go of what it holds is told about, but the

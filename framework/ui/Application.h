@@ -30,7 +30,8 @@ private:
 };
 
 // Readies the runtime: makes the QApplication (or adopts the one that
-// exists, as in tests) and installs the file-copy waiter (CopyProgress.h).
+// exists, as in tests), installs the file-copy waiter (CopyProgress.h) and
+// lets SIGTERM, SIGINT and SIGHUP quit as Quit(0) does (QuitSignals.h).
 // Nothing of the program runs before it.
 void RuntimeInit(int& argc, char** argv);
 

@@ -4,6 +4,13 @@
 // made inside the program under test would never cross the X server.
 //
 // Usage: bindloz_drag_source FILE [TITLE]
+//        bindloz_drag_source --uri-list LIST [TITLE]
+//
+// The second form offers LIST's bytes, exactly as given, as the drag's
+// text/uri-list and nothing else, the way a file manager offers a file whose
+// name is not UTF-8 (file:///home/me/caf%E9.exe, with CRLF line ends that
+// the caller writes itself). Qt's own URL type cannot carry such a name: it
+// would turn the stray byte into U+FFFD on the way out.
 //
 // The window stays open after the drop on purpose: under XDND the target asks
 // the source for the URI list only once the drop has happened, so a source that
@@ -26,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -64,12 +72,17 @@ private:
 
 class DragSource : public QLabel {
 public:
+    // Drags the file at `path`.
     explicit DragSource(const QString& path)
         : m_url(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))
     {
-        setText(QFileInfo(path).fileName());
-        setAlignment(Qt::AlignCenter);
-        setFixedSize(160, 80);
+        setUp(QFileInfo(path).fileName());
+    }
+    // Drags the raw URI list `uriList`; `caption` is what the window shows.
+    DragSource(QByteArray uriList, const QString& caption)
+        : m_uriList(std::move(uriList))
+    {
+        setUp(caption);
     }
 
 protected:
@@ -78,7 +91,10 @@ protected:
         if (event->button() != Qt::LeftButton)
             return;
         auto* mime = new QMimeData;
-        mime->setUrls({ m_url });
+        if (m_uriList.isEmpty())
+            mime->setUrls({ m_url });
+        else
+            mime->setData(QStringLiteral("text/uri-list"), m_uriList);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
@@ -89,7 +105,15 @@ protected:
     }
 
 private:
+    void setUp(const QString& caption)
+    {
+        setText(caption);
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(160, 80);
+    }
+
     QUrl m_url;
+    QByteArray m_uriList;
 };
 
 }
@@ -98,17 +122,25 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bindloz_drag_source FILE [TITLE]\n");
+    const bool rawList = args.size() > 1 && args.at(1) == QLatin1String("--uri-list");
+    if (args.size() < (rawList ? 3 : 2)) {
+        std::fprintf(stderr,
+            "usage: bindloz_drag_source FILE [TITLE]\n"
+            "       bindloz_drag_source --uri-list LIST [TITLE]\n");
         return 2;
     }
+    const int titleAt = rawList ? 3 : 2;
+    const QString title = args.size() > titleAt ? args.at(titleAt) : QStringLiteral("Drag source");
     std::unique_ptr<FinishedWatch> watch;
     if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
         watch = std::make_unique<FinishedWatch>(x11->connection());
         app.installNativeEventFilter(watch.get());
     }
-    DragSource source(args.at(1));
-    source.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag source"));
-    source.show();
+    // The list is taken from argv itself, byte for byte: Qt's arguments()
+    // decode it as text first.
+    std::unique_ptr<DragSource> source
+        = rawList ? std::make_unique<DragSource>(QByteArray(argv[2]), title) : std::make_unique<DragSource>(args.at(1));
+    source->setWindowTitle(title);
+    source->show();
     return app.exec();
 }

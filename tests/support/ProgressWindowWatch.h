@@ -4,7 +4,10 @@
 // and acts on it from the event loop as soon as it shows. Header only; the
 // test programs that use it link Qt Widgets and the framework.
 
+#include "framework/files/FolderItem.h"
+#include "framework/runtime/Exceptions.h"
 #include "framework/ui/CopyProgress.h"
+#include "framework/ui/Failure.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,4 +52,25 @@ private:
     std::function<void(QDialog*)> m_act;
     QElapsedTimer m_clock;
     QTimer m_poll;
+};
+
+// Copies `file` into `folder` from a handler that the running event loop
+// calls, as a drop does, and notes whether the copy was cancelled (the
+// handler then ends without a message).
+class CopyFromTheLoop {
+public:
+    CopyFromTheLoop(QObject* context, Ref<FolderItem> file, Ref<FolderItem> folder)
+    {
+        QTimer::singleShot(0, context, [this, file, folder] {
+            DeliverEvent([&] {
+                try {
+                    file->CopyFileTo(folder);
+                } catch (const CancelledException&) {
+                    cancelled = true;
+                    throw;
+                }
+            });
+        });
+    }
+    bool cancelled = false;
 };

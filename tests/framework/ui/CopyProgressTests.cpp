@@ -225,22 +225,12 @@ TEST_F(CopyProgressTest, QuitFromTheRunningLoopEndsTheCopyAndTheLoop)
 {
     SetFileCopySpeedLimitForTests(4 * MiB);
     const Ref<FolderItem> file = source("game.exe", 16 * MiB);
-    bool cancelled = false;
-    QTimer::singleShot(0, main->widget(), [&] {
-        DeliverEvent([&] {
-            try {
-                file->CopyFileTo(drive);
-            } catch (const CancelledException&) {
-                cancelled = true;
-                throw;
-            }
-        });
-    });
+    const CopyFromTheLoop copy(main->widget(), file, drive);
     OnProgressWindow watch([](QDialog*) { Quit(5); });
 
     RuntimeRun();
 
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(copy.cancelled);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
     EXPECT_EQ(RuntimeExit(), 5);

@@ -21,24 +21,6 @@ public:
     void Event_Open() override { ++opens; }
 };
 
-// Ends a loop that would otherwise hang the test run.
-class Watchdog {
-public:
-    Watchdog()
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            fired = true;
-            QCoreApplication::exit(99);
-        });
-        m_timer.start(10000);
-    }
-    bool fired = false;
-
-private:
-    QTimer m_timer;
-};
-
 Ref<MenuItem> Item(
     const char* name, const char* text, std::optional<const char*> shortcut, Ref<MenuItem> item = nullptr)
 {

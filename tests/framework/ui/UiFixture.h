@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -120,6 +121,25 @@ inline Ref<TestWindow> MakeWindow(const std::function<void(TestWindow&)>& prepar
     window->Constructor();
     return window;
 }
+
+// Ends a loop that would otherwise hang the test run, so that the test fails
+// instead.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            fired = true;
+            QCoreApplication::exit(99);
+        });
+        m_timer.start(10000);
+    }
+    bool fired = false;
+
+private:
+    QTimer m_timer;
+};
 
 // Each test starts the runtime on the test program's QApplication and ends
 // it, and collects the message boxes instead of showing them.
