@@ -1,5 +1,6 @@
 #include "framework/ui/MsgBox.h"
 
+#include "framework/runtime/Exceptions.h"
 #include "framework/ui/Ui_p.h"
 
 #include <QApplication>
@@ -34,12 +35,19 @@ void showMessageBox(const std::string& text)
 
 void MsgBox(const std::string& text)
 {
+    const bool quittingBefore = ui_detail::quitRequested();
     // A copy, so that a presenter that replaces itself keeps running safely.
     const MsgBoxPresenter current = presenter();
     if (current)
         current(text);
     else
         showMessageBox(text);
+    // The program quit while the box was open (its shortcut, the main
+    // window's close box, a signal from the session): the handler that asked
+    // must not go on as if the user had read the message, so it ends here,
+    // as a cancelled operation does.
+    if (!quittingBefore && ui_detail::quitRequested())
+        throw CancelledException();
 }
 
 MsgBoxPresenter SetMsgBoxPresenter(MsgBoxPresenter replacement)
