@@ -174,26 +174,36 @@ std::string launchFailureReason(const std::string& program, int error)
 // the copy stands complete under its name. A cancelled copy leaves nothing
 // behind and raises CancelledException; so does a cancel that came after the
 // copy had got its name (the user asked while it was being finished): that
-// copy, ours by its inode, is removed again.
+// copy, ours by its inode, is removed again. A failure of the wait itself
+// passes on, and takes a copy that was finished meanwhile with it.
 int copyOffThread(int source, int dir, const std::string& name, mode_t mode, const std::string& folder)
 {
     FileCopyJob job(name, folder);
     job.start([source, dir, &name, mode](fileops::CopyMonitor& monitor) {
         return fileops::copyRegularFile(source, dir, name.c_str(), mode, &monitor);
     });
-    WaitForFileCopy(job);
+    const auto removeFinishedCopy = [&] {
+        struct stat st;
+        if (job.result() == 0 && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && st.st_dev == job.monitor().device && st.st_ino == job.monitor().inode
+            && unlinkat(dir, name.c_str(), 0) == 0)
+            fsync(dir);
+    };
+    try {
+        WaitForFileCopy(job);
+    } catch (...) {
+        // The waiter has stopped the job before it let the failure go.
+        removeFinishedCopy();
+        throw;
+    }
     const int error = job.result();
     if (!job.cancelRequested())
         return error;
-    if (error == 0) {
-        struct stat st;
-        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == job.monitor().device
-            && st.st_ino == job.monitor().inode && unlinkat(dir, name.c_str(), 0) == 0)
-            fsync(dir);
-    } else if (error != ECANCELED) {
+    if (error != 0 && error != ECANCELED) {
         // The copy failed on its own before the cancel took hold.
         return error;
     }
+    removeFinishedCopy();
     throw CancelledException();
 }
 
