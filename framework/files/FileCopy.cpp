@@ -62,18 +62,18 @@ void FileCopyJob::start(std::function<int(fileops::CopyMonitor&)> work)
     m_startTime = std::chrono::steady_clock::now();
     m_work = std::move(work);
     try {
-        m_worker = std::thread([this] { run(m_work); });
+        m_worker = std::thread([this] { run(); });
     } catch (...) {
         // No thread could be made: the copy runs here, as it did before.
-        run(m_work);
+        run();
     }
 }
 
-void FileCopyJob::run(const std::function<int(fileops::CopyMonitor&)>& work)
+void FileCopyJob::run()
 {
     int result;
     try {
-        result = work(m_monitor);
+        result = m_work(m_monitor);
     } catch (const std::bad_alloc&) {
         result = ENOMEM;
     } catch (...) {

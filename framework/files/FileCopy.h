@@ -62,7 +62,7 @@ public:
     fileops::CopyMonitor& monitor() { return m_monitor; }
 
 private:
-    void run(const std::function<int(fileops::CopyMonitor&)>& work);
+    void run();
 
     std::string m_fileName;
     std::string m_folderPath;

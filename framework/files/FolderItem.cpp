@@ -179,26 +179,36 @@ struct CopyOutcome {
 // stands complete under its name. A cancelled copy leaves nothing behind and
 // raises CancelledException; so does a cancel that came after the copy had
 // got its name (the user asked while it was being finished): that copy, ours
-// by its inode, is removed again.
+// by its inode, is removed again. A failure of the wait itself passes on,
+// and takes a copy that was finished meanwhile with it.
 CopyOutcome copyOffThread(int source, int dir, const std::string& name, mode_t mode, const std::string& folder)
 {
     FileCopyJob job(name, folder);
     job.start([source, dir, &name, mode](fileops::CopyMonitor& monitor) {
         return fileops::copyRegularFile(source, dir, name.c_str(), mode, &monitor);
     });
-    WaitForFileCopy(job);
+    const auto removeFinishedCopy = [&] {
+        struct stat st;
+        if (job.result() == 0 && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && st.st_dev == job.monitor().device && st.st_ino == job.monitor().inode
+            && unlinkat(dir, name.c_str(), 0) == 0)
+            fsync(dir);
+    };
+    try {
+        WaitForFileCopy(job);
+    } catch (...) {
+        // The waiter has stopped the job before it let the failure go.
+        removeFinishedCopy();
+        throw;
+    }
     const CopyOutcome outcome { job.result(), job.monitor().fault };
     if (!job.cancelRequested())
         return outcome;
-    if (outcome.error == 0) {
-        struct stat st;
-        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == job.monitor().device
-            && st.st_ino == job.monitor().inode && unlinkat(dir, name.c_str(), 0) == 0)
-            fsync(dir);
-    } else if (outcome.error != ECANCELED) {
+    if (outcome.error != 0 && outcome.error != ECANCELED) {
         // The copy failed on its own before the cancel took hold.
         return outcome;
     }
+    removeFinishedCopy();
     throw CancelledException();
 }
 

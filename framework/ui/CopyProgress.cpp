@@ -2,6 +2,7 @@
 
 #include "framework/files/FileCopy.h"
 #include "framework/text/Text.h"
+#include "framework/ui/OwnerBlock.h"
 #include "framework/ui/Ui_p.h"
 #include "framework/ui/Window.h"
 
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 using ui_detail::toQString;
@@ -52,9 +55,11 @@ QString timeLeftText(double seconds)
 }
 
 // The small window that shows how far a copy is. It is an ordinary
-// top-level dialog, modal to the window it belongs to. "Cancel", Escape and
-// the close box ask the copy to stop; the window stays (saying so) until
-// the copy has stopped, and the waiter then removes it.
+// top-level dialog that belongs to its owner window, whose controls the
+// waiter keeps blocked (OwnerBlock); without an owner it is modal to the
+// whole application. "Cancel", Escape and the close box ask the copy to
+// stop; the window stays (saying so) until the copy has stopped, and the
+// waiter then removes it.
 class CopyProgressWindow : public QDialog {
 public:
     CopyProgressWindow(FileCopyJob& job, QWidget* owner)
@@ -63,7 +68,7 @@ public:
     {
         setObjectName(QString::fromLatin1(copy_progress::kObjectName));
         setWindowTitle(QStringLiteral("Copying %1").arg(quotedName(job.fileName())));
-        setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        setWindowModality(owner ? Qt::NonModal : Qt::ApplicationModal);
 
         auto* what = new QLabel(
             QStringLiteral("Copying %1 into %2").arg(quotedName(job.fileName()), folderName(job.folderPath())));
@@ -135,9 +140,61 @@ private:
     QTimer m_refresh;
 };
 
+// The owner's top-level widget when that window is open and shown, else none.
+QWidget* shownWidget(const Ref<Window>& window)
+{
+    QWidget* top = window && window->isOpen() ? window->widget() : nullptr;
+    return top && top->isVisible() ? top : nullptr;
+}
+
+std::function<void()>& shownHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// What the wait shares with the worker's finish notice. The notice may run
+// after the wait has gone (it is queued to this thread), so it holds this
+// state, never the wait's locals.
+struct WaitState {
+    enum class Wake { None, ShowWindow, Finished };
+    Wake wake = Wake::None;
+    QPointer<QEventLoop> loop;
+};
+
+// Whatever leaves the wait (its end, a cancel, Quit or a failure from
+// anywhere inside it): the copy is cancelled when unfinished, its worker has
+// ended, and the progress window, which reads the job, is gone.
+class WaitGuard {
+public:
+    explicit WaitGuard(FileCopyJob& job)
+        : m_job(job)
+    {
+        ++activeWaits;
+    }
+    ~WaitGuard()
+    {
+        if (!m_job.finished())
+            m_job.cancel();
+        m_job.wait();
+        delete window.data();
+        --activeWaits;
+    }
+    WaitGuard(const WaitGuard&) = delete;
+    WaitGuard& operator=(const WaitGuard&) = delete;
+
+    // The window goes with its owner when that is deleted first.
+    QPointer<CopyProgressWindow> window;
+
+private:
+    FileCopyJob& m_job;
+};
+
 } // namespace
 
 namespace copy_progress {
+
+void setShownHookForTests(std::function<void()> hook) { shownHook() = std::move(hook); }
 
 bool waiting() { return activeWaits > 0; }
 
@@ -151,36 +208,44 @@ void waitWithEventLoop(FileCopyJob& job)
         return;
     }
 
-    struct Active {
-        Active() { ++activeWaits; }
-        ~Active() { --activeWaits; }
-    } active;
+    // The window the user acted in (the one whose control's handler asked
+    // for the copy), else the frontmost one, owns the copy: its controls take
+    // no input from now on, while its close box and menus, and Escape (which
+    // cancels), act at once, also before the progress window shows.
+    QPointer<QWidget> owner = shownWidget(ui_detail::eventWindow());
+    if (!owner)
+        owner = shownWidget(ui_detail::frontmostWindow(nullptr));
+    ui_detail::OwnerBlock block(owner, [&job] { job.cancel(); });
 
-    enum class Wake { None, ShowWindow, Finished };
-    Wake wake = Wake::None;
+    const auto state = std::make_shared<WaitState>();
     QEventLoop loop;
-    // The worker's notice goes to this thread as a queued call; the job is
-    // waited for below before the loop goes away.
-    job.whenFinished([&loop, &wake] {
+    state->loop = &loop;
+    QTimer showTimer;
+    // Declared last, so that it ends the copy before anything the worker or
+    // the window may still reach goes away.
+    WaitGuard guard(job);
+
+    job.whenFinished([state] {
+        // On the worker thread: the application outlives the wait, which
+        // joins the worker before it returns.
         QMetaObject::invokeMethod(
-            &loop,
-            [&loop, &wake] {
-                wake = Wake::Finished;
-                loop.quit();
+            QCoreApplication::instance(),
+            [state] {
+                state->wake = WaitState::Wake::Finished;
+                if (state->loop)
+                    state->loop->quit();
             },
             Qt::QueuedConnection);
     });
-    QTimer showTimer;
     showTimer.setSingleShot(true);
     showTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&showTimer, &QTimer::timeout, &loop, [&loop, &wake] {
-        wake = Wake::ShowWindow;
-        loop.quit();
+    QObject::connect(&showTimer, &QTimer::timeout, &loop, [state] {
+        state->wake = WaitState::Wake::ShowWindow;
+        if (state->loop)
+            state->loop->quit();
     });
     showTimer.start(kShowAfter);
 
-    QPointer<CopyProgressWindow> window;
-    bool windowShown = false;
     for (;;) {
         if (job.finished())
             break;
@@ -189,31 +254,22 @@ void waitWithEventLoop(FileCopyJob& job)
             job.cancel();
             break;
         }
-        wake = Wake::None;
-        // Until the window shows, user input waits: paints, timers and the
-        // window system's other events go on.
-        loop.exec(windowShown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        if (wake == Wake::ShowWindow && !windowShown && !job.finished()) {
-            windowShown = true;
-            // Modal to the window the user acted in (the one whose control's
-            // handler asked for the copy), else to the frontmost one.
-            Ref<Window> owner = ui_detail::eventWindow();
-            if (!owner || !owner->isOpen() || !owner->widget() || !owner->widget()->isVisible())
-                owner = ui_detail::frontmostWindow(nullptr);
-            QWidget* ownerWidget = owner && owner->widget() && owner->widget()->isVisible() ? owner->widget() : nullptr;
-            window = new CopyProgressWindow(job, ownerWidget);
-            window->show();
-            window->raise();
-            window->activateWindow();
-        } else if (wake == Wake::None && !job.finished()) {
+        state->wake = WaitState::Wake::None;
+        loop.exec();
+        if (state->wake == WaitState::Wake::ShowWindow && !guard.window && !job.finished()) {
+            guard.window = new CopyProgressWindow(job, owner);
+            block.setBlocker(guard.window);
+            guard.window->show();
+            guard.window->raise();
+            guard.window->activateWindow();
+            if (shownHook())
+                shownHook()();
+        } else if (state->wake == WaitState::Wake::None && !job.finished()) {
             // Something ended every loop (QCoreApplication::exit): stop.
             job.cancel();
             break;
         }
     }
-    job.wait();
-    // The window goes with its owner when that is deleted first.
-    delete window.data();
 }
 
 } // namespace copy_progress

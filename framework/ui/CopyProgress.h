@@ -2,18 +2,20 @@
 
 // How the window half of the framework waits for a file copy (FileCopy.h):
 // the copy runs on a worker thread while the event loop goes on, so windows
-// keep repainting. For the first half second the loop holds user input back,
-// so that no click or key reaches a handler of the program while the handler
-// that asked for the copy is still running. A copy that lasts longer shows a
-// small progress window, modal to the window the user acted in (the one whose
-// control's handler asked for the copy; else the frontmost window), as an
-// ordinary top-level dialog: the file's name, how
-// far the copy is, the time left, and "Cancel" (Escape and the close box do
-// the same). Quit cancels the copy too.
+// keep repainting. From its start the window the user acted in (the one
+// whose control's handler asked for the copy; else the frontmost window)
+// owns the copy: its controls take no click, key or drop, so none reaches a
+// handler of the program while the handler that asked for the copy still
+// runs, but its close box, its menus and the menu shortcuts act at once, and
+// Escape in it cancels the copy. A copy that lasts longer than half a second
+// shows a small progress window that belongs to the owner, as an ordinary
+// top-level dialog: the file's name, how far the copy is, the time left, and
+// "Cancel" (Escape and the close box do the same). Quit cancels the copy too.
 //
 // RuntimeInit installs this waiter and RuntimeExit removes it.
 
 #include <chrono>
+#include <functional>
 
 class FileCopyJob;
 
@@ -29,5 +31,10 @@ void waitWithEventLoop(FileCopyJob& job);
 
 // Whether a copy is being waited for now (drops are refused meanwhile).
 bool waiting();
+
+// A test hook, and nothing else: `hook` runs inside the wait each time a
+// progress window has just shown (an empty one removes it), so that a test
+// can raise a failure there.
+void setShownHookForTests(std::function<void()> hook);
 
 } // namespace copy_progress

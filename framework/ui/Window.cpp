@@ -5,6 +5,7 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/Failure.h"
 #include "framework/ui/MenuItem.h"
+#include "framework/ui/OwnerBlock.h"
 #include "framework/ui/Picture.h"
 #include "framework/ui/RectControl.h"
 #include "framework/ui/Ui_p.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 using ui_detail::toQString;
 
@@ -60,6 +63,8 @@ struct Window::Widgets {
     QPointer<ContentWidget> content;
     QPointer<QMenuBar> menuBar;
     bool placed = false;
+    // A sheet keeps its owner's content from taking input while it shows.
+    std::unique_ptr<ui_detail::OwnerBlock> ownerBlock;
 };
 
 // Reaches into Window for the widgets' callbacks.
@@ -75,6 +80,7 @@ public:
     static void release(Window& window)
     {
         window.m_open = false;
+        window.m_widgets->ownerBlock.reset();
         if (QWidget* top = window.m_widgets->top) {
             top->hide();
             top->deleteLater();
@@ -242,18 +248,21 @@ void Window::Constructor()
     m_widgets->top->setWindowTitle(toQString(m_title));
     if (m_frame == 8) {
         // A sheet: a small dialog that belongs to the window the user worked
-        // in last and is modal to that window alone, so the owner takes no
-        // click, key or drop until it closes while other windows stay usable.
+        // in last and is modal to that window alone: the owner's controls
+        // take no click, key or drop until it closes, while the owner's close
+        // box and menus, and other windows, stay usable. That blocking is the
+        // framework's own (OwnerBlock), not Qt's modality, which would drop
+        // the owner's close requests and menu clicks too.
         // It has no Qt parent, so that closing the owner never deletes it
         // from under one of its own handlers; the transient parent is what
-        // ties the two together for the window system and for Qt's modality.
+        // keeps it above the owner in the window system.
         if (const Ref<Window> owner = ui_detail::frontmostWindow(this); owner && owner->widget()) {
             m_widgets->top->winId();
             owner->widget()->winId();
-            if (m_widgets->top->windowHandle() && owner->widget()->windowHandle()) {
+            if (m_widgets->top->windowHandle() && owner->widget()->windowHandle())
                 m_widgets->top->windowHandle()->setTransientParent(owner->widget()->windowHandle());
-                m_widgets->top->setWindowModality(Qt::WindowModal);
-            }
+            m_widgets->ownerBlock = std::make_unique<ui_detail::OwnerBlock>(owner->widget());
+            m_widgets->ownerBlock->setBlocker(m_widgets->top);
         }
     }
     setBackdrop(m_backdrop);
@@ -329,7 +338,9 @@ void Window::Close()
         std::remove_if(windows.begin(), windows.end(), [this](const Ref<Window>& w) { return w.get() == this; }),
         windows.end());
     // Close is called from inside the handlers of the window's own buttons:
-    // the widgets go with the next turn of the loop, not now.
+    // the widgets go with the next turn of the loop, not now. The owner of a
+    // sheet takes input again at once.
+    m_widgets->ownerBlock.reset();
     if (QWidget* top = m_widgets->top) {
         top->hide();
         top->deleteLater();
@@ -438,15 +449,14 @@ void addCarriedShortcuts(QWidget* top, const Ref<MenuItem>& item)
 // A menu item's shortcut works in every window of the program, as a menu bar
 // shared by the whole application would. A window with a menu bar of its own
 // has the shortcuts there; every other top-level window of the application
-// (a sheet, a plain Qt dialog such as a progress window) carries invisible
-// actions for them. A window-modal sheet blocks its owner's actions, and Qt
-// never fires an application-wide shortcut of a blocked window, so each
-// window needs its own. An application-modal window (a message box) waits
-// for its answer and carries none.
+// (a sheet, a plain Qt dialog such as a progress window, also one that is
+// application-modal for want of an owner) carries invisible actions for
+// them: a window's shortcuts work only while it is the active window, so each
+// window needs its own. A message box waits for its answer and carries none.
 void carryMenuShortcuts(QWidget* top)
 {
     const Qt::WindowType type = top->windowType();
-    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) || top->windowModality() == Qt::ApplicationModal
+    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) || qobject_cast<QMessageBox*>(top)
         || top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     const Ref<Application> app = GetAppObject();

@@ -504,16 +504,16 @@ TEST_F(ImportTest, CancelledCopyEndsTheDropWithoutATrace)
     startProgram();
     mainWindow()->filecopy = "from an earlier drop.exe";
     const std::string big = largeFile("big.exe");
-    bool modalToMain = false;
+    bool belongsToMain = false;
     OnProgressWindow escape([&](QDialog* window) {
-        modalToMain = window->parentWidget() == mainWindow()->widget() && window->windowModality() == Qt::WindowModal;
+        belongsToMain = window->parentWidget() == mainWindow()->widget();
         QTest::keyClick(window, Qt::Key_Escape);
     });
 
     ASSERT_TRUE(drop({ big }));
 
     EXPECT_TRUE(escape.shown());
-    EXPECT_TRUE(modalToMain);
+    EXPECT_TRUE(belongsToMain);
     EXPECT_FALSE(ProgressWindow());
     EXPECT_EQ(messages(), Names {});
     EXPECT_FALSE(namingWindow());

@@ -15,18 +15,18 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDragEnterEvent>
 #include <QLabel>
-#include <QMimeData>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -47,16 +47,35 @@ protected:
         UiTest::SetUp();
         std::filesystem::create_directories(tmp.file("drive_c"));
         drive = FolderItem::FromPath(tmp.file("drive_c"));
-        main = MakeWindow([](TestWindow& w) {
+        const auto app = std::make_shared<Application>();
+        app->setMenuBar(StandardBar());
+        RuntimeRegisterAppObject(app);
+        main = MakeWindow([&](TestWindow& w) {
             w.setTitle("Main");
             w.setWidth(240);
             w.setHeight(200);
+            w.setMenuBar(app->MenuBar());
+            w.onCreateControls = [&](TestWindow& self) {
+                run = MakeControl<BevelButton>(
+                    self, "Run", { { "Left", 10 }, { "Top", 100 }, { "Width", 100 }, { "Height", 30 } });
+                WireAction(self, *run);
+            };
+            w.onClose = [](TestWindow&) { Quit(0); };
         });
     }
     void TearDown() override
     {
+        copy_progress::setShownHookForTests({});
         SetFileCopySpeedLimitForTests(0);
         UiTest::TearDown();
+    }
+
+    // A click on the main window's "Run" as the window system delivers it.
+    void clickRun()
+    {
+        QWidget* top = main->widget();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+            run->widget()->mapTo(top, run->widget()->rect().center()));
     }
 
     // A file of `bytes` bytes outside the destination.
@@ -69,6 +88,7 @@ protected:
     TempDir tmp;
     Ref<FolderItem> drive;
     Ref<TestWindow> main;
+    Ref<BevelButton> run;
 };
 
 TEST_F(CopyProgressTest, DeliveryPassesOverACancellationWithoutAMessage)
@@ -98,8 +118,8 @@ TEST_F(CopyProgressTest, AQuickCopyShowsNoWindow)
     EXPECT_EQ(Names(tmp.file("drive_c")), std::vector<std::string> { "game.exe" });
 }
 
-// A copy that lasts shows the window after about half a second, modal to the
-// main window, with the file's name, how far it is and the time left; the
+// A copy that lasts shows the window after about half a second, belonging to
+// the main window, with the file's name, how far it is and the time left; the
 // main window keeps repainting before and under it; Escape stops the
 // copy, which leaves nothing, and the call raises the cancellation.
 TEST_F(CopyProgressTest, ALongCopyShowsItsProgressAndEscapeCancelsIt)
@@ -130,13 +150,13 @@ TEST_F(CopyProgressTest, ALongCopyShowsItsProgressAndEscapeCancelsIt)
     repaint.start(50);
 
     QString title, labels;
-    bool modalToMain = false;
+    bool belongsToMain = false;
     int paintsWhenShown = -1;
     OnProgressWindow watch([&](QDialog* window) {
         title = window->windowTitle();
         for (QLabel* label : window->findChildren<QLabel*>())
             labels += label->text() + '\n';
-        modalToMain = window->windowModality() == Qt::WindowModal && window->parentWidget() == main->widget();
+        belongsToMain = window->parentWidget() == main->widget();
         paintsWhenShown = paints;
         // Let the window show its figures once more, then press Escape.
         QTimer::singleShot(400, window, [window, &labels] {
@@ -155,7 +175,7 @@ TEST_F(CopyProgressTest, ALongCopyShowsItsProgressAndEscapeCancelsIt)
     EXPECT_TRUE(labels.contains(QStringLiteral("Copying \u201Cgame.exe\u201D into drive_c"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral(" of 16.0 MiB"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral(" left"))) << labels.toStdString();
-    EXPECT_TRUE(modalToMain);
+    EXPECT_TRUE(belongsToMain);
     EXPECT_GT(paintsWhenShown, 0) << "the main window did not repaint while the copy ran";
     EXPECT_GT(paints, paintsWhenShown) << "the main window did not repaint under the progress window";
     EXPECT_FALSE(ProgressWindow());
@@ -253,13 +273,7 @@ TEST_F(CopyProgressTest, NoDropIsTakenWhileACopyIsWaitedFor)
     exe->setExtensions(".exe");
     target->AcceptFileDrop(exe->Operator_Convert());
     WriteFile(tmp.file("other.exe"), "MZ");
-    const auto enter = [&] {
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(tmp.file("other.exe"))) });
-        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target->widget(), &event);
-        return event.isAccepted();
-    };
+    const auto enter = [&] { return DragEnterAccepted(target->widget(), tmp.file("other.exe")); };
     ASSERT_TRUE(enter());
 
     SetFileCopySpeedLimitForTests(4 * MiB);
@@ -272,6 +286,118 @@ TEST_F(CopyProgressTest, NoDropIsTakenWhileACopyIsWaitedFor)
 
     EXPECT_FALSE(acceptedDuring);
     EXPECT_TRUE(enter());
+}
+
+// Input in a copy's first half second, before its progress window shows,
+// is not lost: Escape in the main window cancels the copy without a
+// message; Ctrl+Q, File > Quit and the main window's close box (the window
+// system's close request) quit at once. Either way the copy leaves nothing.
+struct EarlyInput {
+    const char* name;
+    std::function<void(TestWindow&)> act;
+    bool quits;
+};
+
+void PrintTo(const EarlyInput& input, std::ostream* out) { *out << input.name; }
+
+class EarlyInputTest : public CopyProgressTest, public ::testing::WithParamInterface<EarlyInput> { };
+
+TEST_P(EarlyInputTest, ActsAtOnce)
+{
+    SetFileCopySpeedLimitForTests(4 * MiB);
+    const Ref<FolderItem> file = source("game.exe", 16 * MiB);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->widget()));
+    OnProgressWindow watch([](QDialog*) {});
+    QTimer::singleShot(150, main->widget(), [this] { GetParam().act(*main); });
+
+    EXPECT_THROW(file->CopyFileTo(drive), CancelledException);
+
+    EXPECT_FALSE(watch.shown());
+    EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(RuntimeIsQuitting(), GetParam().quits);
+    EXPECT_EQ(main->closeCount, GetParam().quits ? 1 : 0);
+    EXPECT_EQ(RuntimeExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeTheProgressWindow, EarlyInputTest,
+    ::testing::Values(EarlyInput { "Escape",
+                          [](TestWindow& w) { QTest::keyClick(w.widget()->windowHandle(), Qt::Key_Escape); }, false },
+        EarlyInput { "CtrlQ",
+            [](TestWindow& w) { QTest::keyClick(w.widget()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }, true },
+        EarlyInput { "FileQuit",
+            [](TestWindow& w) {
+                // The File menu opens from a click on the bar; Quit is chosen in it.
+                auto* bar = w.widget()->findChild<QMenuBar*>();
+                QTest::mouseClick(w.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar->mapTo(w.widget(), bar->actionGeometry(bar->actions()[0]).center()));
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_TRUE(menu);
+                QTest::mouseClick(
+                    menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions()[0]).center());
+            },
+            true },
+        EarlyInput { "CloseBox", [](TestWindow& w) { w.widget()->windowHandle()->close(); }, true }),
+    [](const ::testing::TestParamInfo<EarlyInput>& param) { return std::string(param.param.name); });
+
+// A click on a control of the main window in a copy's first half second
+// reaches nothing, also once the copy is over.
+TEST_F(CopyProgressTest, AClickBeforeTheWindowShowsReachesNoControl)
+{
+    SetFileCopySpeedLimitForTests(16 * MiB);
+    const Ref<FolderItem> file = source("game.exe", 4 * MiB);
+    QTimer::singleShot(100, main->widget(), [this] { clickRun(); });
+
+    file->CopyFileTo(drive);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(main->actionSenders.empty());
+    EXPECT_EQ(Names(tmp.file("drive_c")), std::vector<std::string> { "game.exe" });
+    clickRun();
+    EXPECT_EQ(main->actionSenders.size(), 1u);
+}
+
+// A failure from inside the wait, once the progress window shows, stops the
+// copy first: no crash, the window is gone, nothing is left, and the failure
+// is reported as any other.
+TEST_F(CopyProgressTest, AFailureInsideTheWaitStopsTheCopyAndIsReported)
+{
+    SetFileCopySpeedLimitForTests(4 * MiB);
+    const Ref<FolderItem> file = source("game.exe", 16 * MiB);
+    copy_progress::setShownHookForTests([] { throw std::bad_alloc(); });
+
+    EXPECT_FALSE(DeliverEvent([&] { file->CopyFileTo(drive); }));
+    // Whatever the worker may still have posted finds nothing gone.
+    QTest::qWait(100);
+
+    EXPECT_EQ(messages(), std::vector<std::string> { "The program ran out of memory." });
+    EXPECT_FALSE(copy_progress::waiting());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_NE(widget->objectName(), QLatin1String(copy_progress::kObjectName));
+    EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
+}
+
+// Without a window of the program in sight, the progress window has no
+// owner and is modal to the whole application; Ctrl+Q quits from it too.
+TEST_F(CopyProgressTest, QuitShortcutWorksInAProgressWindowWithoutAnOwner)
+{
+    main->widget()->hide();
+    SetFileCopySpeedLimitForTests(4 * MiB);
+    bool ownerless = false;
+    OnProgressWindow watch([&](QDialog* window) {
+        ownerless = !window->parentWidget() && window->windowModality() == Qt::ApplicationModal;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    });
+
+    EXPECT_THROW(source("game.exe", 16 * MiB)->CopyFileTo(drive), CancelledException);
+
+    EXPECT_TRUE(watch.shown());
+    EXPECT_TRUE(ownerless);
+    EXPECT_TRUE(RuntimeIsQuitting());
+    EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
+    EXPECT_EQ(RuntimeExit(), 0);
 }
 
 } // namespace

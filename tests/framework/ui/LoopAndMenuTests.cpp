@@ -1,8 +1,10 @@
 #include "UiFixture.h"
 
+#include "framework/files/FileType.h"
 #include "framework/runtime/Exceptions.h"
 #include "framework/ui/MenuItem.h"
 #include "framework/ui/TextField.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QDialog>
@@ -20,36 +22,6 @@ public:
     int opens = 0;
     void Event_Open() override { ++opens; }
 };
-
-Ref<MenuItem> Item(
-    const char* name, const char* text, std::optional<const char*> shortcut, Ref<MenuItem> item = nullptr)
-{
-    if (!item)
-        item = std::make_shared<MenuItem>();
-    item->setName(name);
-    item->setAutoEnable(true);
-    item->setText(text);
-    if (shortcut)
-        item->setKeyboardShortcut(*shortcut);
-    return item;
-}
-
-Ref<MenuBar> StandardBar()
-{
-    auto bar = std::make_shared<MenuBar>();
-    auto file = Item("FileMenu", "&File", "");
-    file->Append(Item("FileQuit", "&Quit", "Cmd+Q", std::make_shared<QuitMenuItem>()));
-    bar->Append(file);
-    auto edit = Item("EditMenu", "&Edit", "");
-    edit->Append(Item("EditUndo", "&Undo", "Cmd+Z"));
-    edit->Append(Item("UntitledMenu1", "-", std::nullopt));
-    edit->Append(Item("EditCopy", "&Copy", "Cmd+C"));
-    edit->Append(Item("EditClear", "&Delete", ""));
-    edit->Append(Item("UntitledMenu0", "-", std::nullopt));
-    edit->Append(Item("EditSelectAll", "Select &All", "Cmd+A"));
-    bar->Append(edit);
-    return bar;
-}
 
 QAction* ActionNamed(QWidget* window, const char* text)
 {
@@ -211,9 +183,7 @@ TEST_F(UiTest, SheetBlocksItsOwnerAndKeepsTheEditKeysForItsField)
     QWidget* top = sheet->widget();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
 
-    EXPECT_EQ(top->windowModality(), Qt::WindowModal);
     EXPECT_EQ(top->windowHandle()->transientParent(), main->widget()->windowHandle());
-    EXPECT_EQ(QGuiApplication::modalWindow(), top->windowHandle());
     EXPECT_EQ(top->findChild<QMenuBar*>(), nullptr);
     EXPECT_EQ(CarriedShortcuts(top), QList<QKeySequence> { QKeySequence(Qt::CTRL | Qt::Key_Q) });
 
@@ -251,5 +221,95 @@ TEST_F(UiTest, QuitShortcutQuitsFromAPlainDialogModalToTheMainWindow)
     EXPECT_EQ(sheet->closeCount, 1);
     EXPECT_EQ(main->closeCount, 1);
     EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_EQ(RuntimeExit(), 0);
+}
+
+// Beside a sheet, the owner's controls take no click and no drop, and
+// activating the owner hands the keys to the sheet; the owner's menus still
+// open, and File > Quit chosen there quits, closing the sheet first.
+TEST_F(UiTest, BesideASheetTheOwnersMenusWorkButNotItsControls)
+{
+    const auto app = std::make_shared<Application>();
+    app->setMenuBar(StandardBar());
+    RuntimeRegisterAppObject(app);
+    TempDir tmp;
+    WriteFile(tmp.file("game.exe"), "MZ");
+    const Ref<FileType> exe = std::make_shared<FileType>();
+    exe->setName("application/exe");
+    exe->setExtensions(".exe");
+    Ref<BevelButton> target;
+    const Ref<TestWindow> main = MakeWindow([&](TestWindow& w) {
+        w.setMenuBar(app->MenuBar());
+        w.onCreateControls = [&](TestWindow& self) {
+            target = MakeControl<BevelButton>(self, "Target", { { "Width", 100 }, { "Height", 40 } });
+            WireAction(self, *target);
+        };
+    });
+    target->AcceptFileDrop(exe->Operator_Convert());
+    QWidget* top = main->widget();
+    const auto clickTarget = [&] {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+            target->widget()->mapTo(top, target->widget()->rect().center()));
+    };
+    const auto dragEnterAccepted = [&] { return DragEnterAccepted(target->widget(), tmp.file("game.exe")); };
+    ASSERT_TRUE(dragEnterAccepted());
+
+    const Ref<TestWindow> sheet = MakeWindow([](TestWindow& w) {
+        SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) } }));
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->widget()));
+
+    clickTarget();
+    EXPECT_TRUE(main->actionSenders.empty());
+    EXPECT_FALSE(dragEnterAccepted());
+    top->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sheet->widget()));
+
+    auto* bar = top->findChild<QMenuBar*>();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        bar->mapTo(top, bar->actionGeometry(bar->actions()[0]).center()));
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->title(), "&File");
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(file->actions()[0]).center());
+
+    EXPECT_TRUE(RuntimeIsQuitting());
+    EXPECT_EQ(sheet->closeCount, 1);
+    EXPECT_EQ(main->closeCount, 1);
+}
+
+// The window system's close request for the owner (its close box) runs the
+// owner's Close event while a sheet is open; here that quits, as the main
+// window's does. Once the sheet has closed, the owner's controls work again.
+TEST_F(UiTest, TheOwnersCloseBoxWorksBesideASheet)
+{
+    Ref<BevelButton> button;
+    const Ref<TestWindow> main = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            button = MakeControl<BevelButton>(self, "Run", { { "Width", 100 }, { "Height", 40 } });
+            WireAction(self, *button);
+        };
+        w.onClose = [](TestWindow&) { Quit(0); };
+    });
+    const auto makeSheet = [] {
+        return MakeWindow([](TestWindow& w) { SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) } })); });
+    };
+    QWidget* top = main->widget();
+    const auto clickButton = [&] {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+            button->widget()->mapTo(top, button->widget()->rect().center()));
+    };
+
+    makeSheet()->Close();
+    clickButton();
+    EXPECT_EQ(main->actionSenders.size(), 1u);
+
+    const Ref<TestWindow> sheet = makeSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->widget()));
+    top->windowHandle()->close();
+
+    EXPECT_EQ(main->closeCount, 1);
+    EXPECT_EQ(sheet->closeCount, 1);
+    EXPECT_TRUE(RuntimeIsQuitting());
     EXPECT_EQ(RuntimeExit(), 0);
 }

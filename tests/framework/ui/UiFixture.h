@@ -6,17 +6,22 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/BevelButton.h"
 #include "framework/ui/DragItem.h"
+#include "framework/ui/MenuItem.h"
 #include "framework/ui/MsgBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Window.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +116,47 @@ inline void WireDrop(TestWindow& window, BevelButton& button)
     RuntimeAddEventHandler(button, RectControl::DropObjectEvent, &AddHandlerStub<6>,
         RuntimeCreateDelegate(&InvokeWithSenderDragItemInt32<BevelButton>,
             MethodHandler(&TestWindow::Target_DropObject), window.self(), "( BevelButton, DragItem, Int32 )", 1));
+}
+
+inline Ref<MenuItem> Item(
+    const char* name, const char* text, std::optional<const char*> shortcut, Ref<MenuItem> item = nullptr)
+{
+    if (!item)
+        item = std::make_shared<MenuItem>();
+    item->setName(name);
+    item->setAutoEnable(true);
+    item->setText(text);
+    if (shortcut)
+        item->setKeyboardShortcut(*shortcut);
+    return item;
+}
+
+// A menu bar as the program has: File (Quit, Cmd+Q) and a short Edit menu.
+inline Ref<MenuBar> StandardBar()
+{
+    auto bar = std::make_shared<MenuBar>();
+    auto file = Item("FileMenu", "&File", "");
+    file->Append(Item("FileQuit", "&Quit", "Cmd+Q", std::make_shared<QuitMenuItem>()));
+    bar->Append(file);
+    auto edit = Item("EditMenu", "&Edit", "");
+    edit->Append(Item("EditUndo", "&Undo", "Cmd+Z"));
+    edit->Append(Item("UntitledMenu1", "-", std::nullopt));
+    edit->Append(Item("EditCopy", "&Copy", "Cmd+C"));
+    edit->Append(Item("EditClear", "&Delete", ""));
+    edit->Append(Item("UntitledMenu0", "-", std::nullopt));
+    edit->Append(Item("EditSelectAll", "Select &All", "Cmd+A"));
+    bar->Append(edit);
+    return bar;
+}
+
+// Whether `widget` takes a drag of the file at `path` when it enters.
+inline bool DragEnterAccepted(QWidget* widget, const std::string& path)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)) });
+    QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+    return event.isAccepted();
 }
 
 // Builds a window as a class's accessor does, with the hooks set first.
