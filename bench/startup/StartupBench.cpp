@@ -28,7 +28,7 @@ Sample runToFirstPaint(const std::string& hook, const std::string& program, cons
     timespec start {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     const bench::ProcessResult result = bench::runProcess({ program }, true,
-        { "LD_PRELOAD=" + hook, "BINDLOZ_BENCH_SHOWN_FILE=" + paintedFile, "QT_LOGGING_RULES=*.warning=false" });
+        { "LD_PRELOAD=" + hook, "BINDLOZ_BENCH_FIRST_PAINT_FILE=" + paintedFile, "QT_LOGGING_RULES=*.warning=false" });
     long long paintedNs = 0;
     std::ifstream(paintedFile) >> paintedNs;
     if (paintedNs == 0)

@@ -13,50 +13,56 @@
 
 namespace {
 
+using Rows = std::vector<std::string>;
+
 // The rows and the selection live here, so that the control answers also
-// once its window has closed and its widget is gone. The combo box reads the
-// rows from here through a model of its own, and is told about new rows in
-// one step before it next handles an event: a refill of many rows then costs
-// little more than keeping the texts.
+// once its window has closed and its widget is gone. Rows are only ever
+// appended to a list; removing them starts a new list instead. So whatever
+// the combo box last took stays as it was until it takes the next change,
+// and a refill of many rows copies none of them.
 struct RowState {
-    std::vector<std::string> rows;
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
     int32_t listIndex = -1;
     // Rows or selection changed since the combo box last took them.
     bool widgetBehind = false;
 };
 
-// The rows as the combo box sees them. It converts only the rows that are
-// drawn, and holds no copy of its own.
+// The rows as the combo box and every other reader of its model see them:
+// the first rows of a list, as many as there were when the box last caught
+// up. Its count and its texts always describe the same rows, however the
+// control's rows have changed since. It converts only the rows that are
+// read, and holds no copy of its own.
 class RowModel final : public QAbstractListModel {
 public:
-    RowModel(std::shared_ptr<const RowState> state, QObject* parent)
+    explicit RowModel(QObject* parent)
         : QAbstractListModel(parent)
-        , m_state(std::move(state))
     {
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shown; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        // Between a change and the catch-up the box may still count rows
-        // that are gone; they read as empty.
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid()
-            || size_t(index.row()) >= m_state->rows.size())
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= m_count)
             return {};
-        return ui_detail::toQString(m_state->rows[size_t(index.row())]);
+        return ui_detail::toQString((*m_rows)[size_t(index.row())]);
     }
 
-    void showCurrentRows()
+    // Shows the control's rows as they are now, in one reset however many
+    // rows came or went; nothing when they are the rows already shown.
+    void show(const std::shared_ptr<const Rows>& rows)
     {
+        if (rows == m_rows && size_t(m_count) == rows->size())
+            return;
         beginResetModel();
-        m_shown = int(m_state->rows.size());
+        m_rows = rows;
+        m_count = int(rows->size());
         endResetModel();
     }
 
 private:
-    std::shared_ptr<const RowState> m_state;
-    int m_shown = 0;
+    std::shared_ptr<const Rows> m_rows = std::make_shared<const Rows>();
+    int m_count = 0;
 };
 
 // The application's style, except that the rows drop down as a list below
@@ -79,7 +85,7 @@ class RowComboBox final : public QComboBox {
 public:
     explicit RowComboBox(std::shared_ptr<RowState> state)
         : m_state(std::move(state))
-        , m_model(new RowModel(m_state, this))
+        , m_model(new RowModel(this))
     {
         // Measuring every row for the box's size hint would cost as much as
         // the rows themselves; the box has a fixed size anyway.
@@ -100,7 +106,7 @@ public:
             return;
         m_state->widgetBehind = false;
         const QSignalBlocker blocker(this);
-        m_model->showCurrentRows();
+        m_model->show(m_state->rows);
         setCurrentIndex(m_state->listIndex);
     }
 
@@ -118,11 +124,18 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        // Whatever the box is about to do (paint, take a click or a key),
-        // it does on the current rows.
-        catchUp();
-        if (event->type() == CatchUpEvent)
+        if (event->type() == CatchUpEvent) {
+            catchUp();
             return true;
+        }
+        // A box that comes into view shows the current rows, and input that
+        // reaches it before the loop reaches the catch-up (a click, a key)
+        // acts on them. Everything else, a paint above all, works on the rows
+        // the box has: taking new ones while painting would change the model
+        // under the box and its list in the middle of drawing them, and the
+        // catch-up repaints them anyway.
+        if (event->type() == QEvent::Show || event->isInputEvent())
+            catchUp();
         return QComboBox::event(event);
     }
 
@@ -181,24 +194,26 @@ void PopupMenu::widgetFallsBehind()
 
 void PopupMenu::AddRow(const std::string& text)
 {
-    d->state->rows.push_back(text);
+    d->state->rows->push_back(text);
     widgetFallsBehind();
 }
 
 void PopupMenu::DeleteAllRows()
 {
-    d->state->rows.clear();
+    // A new list, so that the rows the combo box shows stay whole until it
+    // takes these.
+    d->state->rows = std::make_shared<Rows>();
     d->state->listIndex = -1;
     widgetFallsBehind();
 }
 
-int32_t PopupMenu::ListCount() const { return static_cast<int32_t>(d->state->rows.size()); }
+int32_t PopupMenu::ListCount() const { return static_cast<int32_t>(d->state->rows->size()); }
 
 std::string PopupMenu::List(int32_t row) const
 {
     if (row < 0 || row >= ListCount())
         return "";
-    return d->state->rows[size_t(row)];
+    return (*d->state->rows)[size_t(row)];
 }
 
 int32_t PopupMenu::ListIndex() const { return d->state->listIndex; }

@@ -6,9 +6,10 @@
 
 // A popup menu of text rows. ListIndex -1 means no row selected. Event 15 is
 // Change. Its combo box takes changed rows and selection in one step when
-// the event loop next reaches it, before it paints or takes input. Its table
-// also declares Enabled, InitialValue, ListIndex, TextFont, Bold, Italic,
-// Underline, DataSource and DataField.
+// the event loop next reaches it, or when it is shown or takes input before
+// that; until then the box and every reader of its model see the rows it
+// took last. Its table also declares Enabled, InitialValue, ListIndex,
+// TextFont, Bold, Italic, Underline, DataSource and DataField.
 class PopupMenu : public RectControl {
 public:
     enum Event { ChangeEvent = 15 };

@@ -10,6 +10,8 @@
 #include "framework/ui/TextField.h"
 #include "support/TempDir.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <unistd.h>
@@ -97,6 +101,39 @@ std::string ThisHost()
     char name[256] = {};
     gethostname(name, sizeof name - 1);
     return name;
+}
+
+// A window that holds one popup menu, made and set as the program makes its
+// executable list, with four design-time rows and the first selected.
+Ref<TestWindow> WindowWithPopup(Ref<PopupMenu>& popup)
+{
+    return MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            popup = RuntimeCheckCast<PopupMenu>(self.New(PopupMenu::Lookup()));
+            popup->Constructor();
+            self.AddControl("selector", popup);
+            popup->setTextUnit(0);
+            SetProperties(*popup,
+                EncodePropertySet({ { "InitialValue", std::string("a\r\nb\nc\rd\r\n") }, { "ListIndex", int32_t(0) },
+                    { "TextFont", std::string("System") }, { "DataSource", std::string() } }));
+        };
+    });
+}
+
+// Every row's text as a reader of the model finds it.
+std::vector<std::string> ModelRows(const QAbstractItemModel& model)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.push_back(model.data(model.index(row, 0)).toString().toStdString());
+    return texts;
+}
+
+bool AnyWidgetPainting()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::any_of(widgets.begin(), widgets.end(),
+        [](const QWidget* widget) { return widget->testAttribute(Qt::WA_WState_InPaintEvent); });
 }
 
 } // namespace
@@ -238,17 +275,7 @@ TEST_F(UiTest, DropObjectComesFromTheLoopAfterTheDrop)
 TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
 {
     Ref<PopupMenu> popup;
-    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
-        w.onCreateControls = [&](TestWindow& self) {
-            popup = RuntimeCheckCast<PopupMenu>(self.New(PopupMenu::Lookup()));
-            popup->Constructor();
-            self.AddControl("selector", popup);
-            popup->setTextUnit(0);
-            SetProperties(*popup,
-                EncodePropertySet({ { "InitialValue", std::string("a\r\nb\nc\rd\r\n") }, { "ListIndex", int32_t(0) },
-                    { "TextFont", std::string("System") }, { "DataSource", std::string() } }));
-        };
-    });
+    const Ref<TestWindow> window = WindowWithPopup(popup);
     auto* combo = qobject_cast<QComboBox*>(popup->widget());
     ASSERT_NE(combo, nullptr);
     // The combo box takes changes when the event loop reaches it.
@@ -319,16 +346,81 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
     EXPECT_EQ(combo->currentText().toStdString(), many.back());
     EXPECT_EQ(window->actionSenders.size(), 1u);
 
-    // Any event that reaches the box before the loop does (a paint, a
-    // click) finds the rows as they are, not as they were.
+    // Input that reaches the box before the loop does (a click, a key, a
+    // move of the mouse) finds the rows as they are, not as they were.
     popup->DeleteAllRows();
     popup->AddRow("only.exe");
     popup->setListIndex(0);
-    QEvent event(QEvent::Polish);
-    QCoreApplication::sendEvent(combo, &event);
+    const QPointF centre = QRectF(combo->rect()).center();
+    QMouseEvent move(QEvent::MouseMove, centre, combo->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo, &move);
     EXPECT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->currentText(), "only.exe");
     EXPECT_EQ(window->actionSenders.size(), 1u);
+}
+
+TEST_F(UiTest, PopupMenuModelShowsOneSetOfRowsToEveryReader)
+{
+    Ref<PopupMenu> popup;
+    const Ref<TestWindow> window = WindowWithPopup(popup);
+    auto* combo = qobject_cast<QComboBox*>(popup->widget());
+    ASSERT_NE(combo, nullptr);
+    const QAbstractItemModel& model = *combo->model();
+    int resets = 0;
+    int resetsWhilePainting = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, combo, [&] {
+        ++resets;
+        if (AnyWidgetPainting())
+            ++resetsWhilePainting;
+    });
+
+    // Refills the rows as the program does, then, before the loop reaches
+    // the box, reads the model directly, as a view or an accessibility
+    // client would, paints the box (and its open list) and reads again. The reader finds
+    // the old rows or the new ones, never the count of one and the texts of
+    // the other; once the loop has been, it finds the new ones. The whole
+    // refill is one reset, and none happens while a widget paints.
+    QCoreApplication::sendPostedEvents();
+    std::vector<std::string> shown = { "a", "b", "c", "d" };
+    ASSERT_EQ(ModelRows(model), shown);
+    const auto refill = [&](const std::vector<std::string>& rows) {
+        resets = 0;
+        popup->DeleteAllRows();
+        for (const std::string& row : rows) {
+            popup->AddRow(row);
+            if (popup->ListIndex() < 0)
+                popup->setListIndex(0);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::vector<std::string> seen = ModelRows(model);
+            EXPECT_TRUE(seen == shown || seen == rows)
+                << seen.size() << " rows, the first " << (seen.empty() ? "none" : seen.front());
+            combo->grab();
+            if (combo->view()->isVisible())
+                combo->view()->viewport()->grab();
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(ModelRows(model), rows);
+        EXPECT_EQ(combo->currentText().toStdString(), rows.front());
+        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(resetsWhilePainting, 0);
+        shown = rows;
+    };
+
+    std::vector<std::string> many;
+    for (int row = 0; row < 100000; ++row)
+        many.push_back("program-" + std::to_string(row) + ".exe");
+    refill(many);
+    refill({ "only.exe" });
+
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    many.resize(2000);
+    refill(many);
+    refill({ "Select executable", "game.exe" });
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+    EXPECT_TRUE(window->actionSenders.empty());
 }
 
 TEST_F(UiTest, TextFieldAndLabelApplyTheirSets)

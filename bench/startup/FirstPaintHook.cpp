@@ -1,7 +1,7 @@
 // Loaded into a program with LD_PRELOAD: when the program's first window has
 // been painted, writes the monotonic clock (nanoseconds) to the file named
-// by BINDLOZ_BENCH_SHOWN_FILE and ends the process at once, so that its
-// peak memory is the memory it needed to be shown.
+// by BINDLOZ_BENCH_FIRST_PAINT_FILE and ends the process at once, so that its
+// peak memory is the memory it needed to be painted.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,11 +15,11 @@
 
 namespace {
 
-void recordShownAndExit()
+void recordFirstPaintAndExit()
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    if (const char* path = std::getenv("BINDLOZ_BENCH_SHOWN_FILE")) {
+    if (const char* path = std::getenv("BINDLOZ_BENCH_FIRST_PAINT_FILE")) {
         if (FILE* file = std::fopen(path, "w")) {
             std::fprintf(file, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fclose(file);
@@ -40,7 +40,7 @@ protected:
             m_seen = true;
             // The window and its children paint in this pass; the clock is
             // read once the pass is over.
-            QTimer::singleShot(0, qApp, &recordShownAndExit);
+            QTimer::singleShot(0, qApp, &recordFirstPaintAndExit);
         }
         return false;
     }
