@@ -93,6 +93,45 @@ TEST_F(UiTest, FailureInAHandlerShowsOneMessageAndTheLoopGoesOn)
     EXPECT_EQ(RuntimeExit(), 7);
 }
 
+// A quit that comes while a message box is open (its shortcut, a signal from
+// the session) ends the handler that showed the box: it must not go on to
+// act as if the user had read the message. A box shown while quitting is
+// shown and the handler goes on.
+TEST_F(UiTest, QuitWhileAMessageBoxIsOpenEndsTheHandlerWithoutAWord)
+{
+    Ref<BevelButton> button;
+    bool wentOn = false;
+    const Ref<TestWindow> window = MakeWindow([&](TestWindow& w) {
+        w.onCreateControls = [&](TestWindow& self) {
+            button = MakeControl<BevelButton>(self, "Run", { { "Width", int32_t(100) } });
+            WireAction(self, *button);
+        };
+        w.onAction = [&] {
+            MsgBox("Error setting the app\u00b4s executable information!");
+            wentOn = true;
+        };
+        w.onClose = [](TestWindow&) { MsgBox("Shown while quitting."); };
+    });
+    std::vector<std::string> shown;
+    const MsgBoxPresenter previous = SetMsgBoxPresenter([&](const std::string& text) {
+        shown.push_back(text);
+        if (shown.size() == 1)
+            Quit(0);
+    });
+
+    Watchdog watchdog;
+    auto* pushButton = qobject_cast<QPushButton*>(button->widget());
+    QTimer::singleShot(0, pushButton, [&] { QTest::mouseClick(pushButton, Qt::LeftButton); });
+    RuntimeRun();
+    SetMsgBoxPresenter(previous);
+
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_FALSE(wentOn);
+    EXPECT_EQ(shown,
+        (std::vector<std::string> { "Error setting the app\u00b4s executable information!", "Shown while quitting." }));
+    EXPECT_EQ(RuntimeExit(), 0);
+}
+
 TEST_F(UiTest, UnhandledExceptionReportsAndExitsWithOne)
 {
     Quit(0);
