@@ -429,6 +429,29 @@ TEST_F(ImportTest, CancelledMoveAcrossFileSystemsStillRefillsTheList)
     EXPECT_EQ(ReadFile(root() + "/Downloads/big.exe").size(), size_t(16) << 20);
 }
 
+// Quitting during that move ends the program with Quit's code and leaves
+// neither the copy nor a part of it, and no message, although the main
+// window has closed under the import's feet.
+TEST_F(ImportTest, QuitDuringAMoveAcrossFileSystemsLeavesNothing)
+{
+    SmallDisk disk(exesPath(), 64 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    startProgram();
+    ASSERT_TRUE(drop({ outsideFile("big.exe", std::string(16 << 20, 'x')) }));
+    typeName("mine");
+    SetFileCopySpeedLimitForTests(4 << 20);
+    OnProgressWindow quit([](QDialog*) { Quit(0); });
+
+    pressDoIt();
+
+    EXPECT_TRUE(quit.shown());
+    EXPECT_EQ(messages(), Names {});
+    EXPECT_EQ(driveNames(), Names { "exes" });
+    EXPECT_EQ(folderNames(exesPath()), Names {});
+    EXPECT_EQ(stopProgram(), 0);
+}
+
 // The drive folder goes away just as "Do it" closes the naming window, so
 // the import fails before its first step. It still ends: the next import
 // awaits its name afresh, and its close box takes its copy away.
