@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -67,7 +68,12 @@ public:
         , m_job(job)
     {
         setObjectName(QString::fromLatin1(copy_progress::kObjectName));
-        setWindowTitle(QStringLiteral("Copying %1").arg(quotedName(job.fileName())));
+        // The title names the program too, as its message boxes do, since
+        // the window may stand alone on the screen.
+        QString title = QStringLiteral("Copying %1").arg(quotedName(job.fileName()));
+        if (const QString program = QGuiApplication::applicationDisplayName(); !program.isEmpty())
+            title += QStringLiteral(" \u2014 ") + program;
+        setWindowTitle(title);
         setWindowModality(owner ? Qt::NonModal : Qt::ApplicationModal);
 
         auto* what = new QLabel(

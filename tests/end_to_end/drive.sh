@@ -439,8 +439,9 @@ end_runs() {
 # The steps that several runs share.
 naming_shown() { naming=$(window_titled "SET NAME FOR EXE"); }
 naming_gone() { ! window_titled "SET NAME FOR EXE" >/dev/null; }
-# The progress window's title names the file between curly quotes.
-progress_title='Copying “big.exe”'
+# The progress window's title names the file between curly quotes, and the
+# program.
+progress_title='Copying “big.exe” — Bindlo[z]'
 progress_shown() { progress=$(window_titled "$progress_title"); }
 
 # drop_and_name "X Y WIDTH HEIGHT" LOG COPY SOURCE: drags from that drag

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,7 +172,8 @@ TEST_F(CopyProgressTest, ALongCopyShowsItsProgressAndEscapeCancelsIt)
 
     // Not at once, but after a while.
     EXPECT_GE(watch.shownAfterMs, 400);
-    EXPECT_EQ(title, QStringLiteral("Copying \u201Cgame.exe\u201D"));
+    EXPECT_EQ(
+        title, QStringLiteral("Copying \u201Cgame.exe\u201D \u2014 ") + QGuiApplication::applicationDisplayName());
     EXPECT_TRUE(labels.contains(QStringLiteral("Copying \u201Cgame.exe\u201D into drive_c"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral(" of 16.0 MiB"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral(" left"))) << labels.toStdString();
