@@ -145,7 +145,14 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 
     const Ref<FolderItem> drive = DriveFolder();
     const Ref<FolderItem> dropped = Present(item.FolderItem(), "the dropped file");
-    filecopy = CopyUnderFreeName(dropped, drive);
+    try {
+        filecopy = CopyUnderFreeName(dropped, drive);
+    } catch (const IOException& failure) {
+        // A failed copy leaves nothing in the drive folder; the message says
+        // why, and that the import did not happen.
+        MsgBox(FailureMessage(failure) + " Nothing was imported.");
+        return;
+    }
     Present(::wname(), "the naming window")->Show();
     importState = ImportState::AwaitingName;
 }

@@ -597,8 +597,12 @@ TEST_F(ImportTest, FileThatCannotBeReadIsReportedAndShowsNoNamingWindow)
     ASSERT_TRUE(drop({ unreadable }));
 
     EXPECT_EQ(messages(),
-        (Names { "Could not read \u201C" + gone + "\u201D (the file being copied): No such file or directory.",
-            "Could not read \u201C" + unreadable + "\u201D (the file being copied): Input/output error." }));
+        (Names { "Could not read \u201C" + gone
+                + "\u201D (the file being copied): No such file or directory. "
+                  "Nothing was imported.",
+            "Could not read \u201C" + unreadable
+                + "\u201D (the file being copied): Input/output error. Nothing "
+                  "was imported." }));
     EXPECT_FALSE(namingWindow());
     EXPECT_EQ(driveNames(), Names { "exes" });
     EXPECT_EQ(mainWindow()->filecopy, "");
@@ -619,7 +623,7 @@ TEST_F(ImportTest, FileThatChangesWhileItIsCopiedIsNotImported)
     EXPECT_EQ(messages(),
         Names { "Could not copy \u201Cbig.exe\u201D to \u201C" + drivePath()
             + "/big.exe\u201D: it changed while it was being copied, so no copy was made. Please try again once the "
-              "file is complete." });
+              "file is complete. Nothing was imported." });
     EXPECT_FALSE(namingWindow());
     EXPECT_EQ(driveNames(), Names { "exes" });
     EXPECT_EQ(mainWindow()->filecopy, "");
