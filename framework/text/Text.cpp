@@ -228,6 +228,10 @@ bool IsXmlText(std::string_view text)
 
 std::string ShownName(std::string_view name)
 {
+    // Nearly every name is short plain text, and a list of many rows asks
+    // for each of them: those are shown as they are without further ado.
+    if (name.size() <= kLongestShownName && IsValidUtf8(name) && !HasControlCharacter(name))
+        return std::string(name);
     std::vector<std::string> shown;
     forEachShownCharacter(name, [&](std::string_view character) { shown.emplace_back(character); });
     // Each entry of a path is shortened on its own, so that a deep path

@@ -1,6 +1,7 @@
 #include "framework/ui/PopupMenu.h"
 
 #include "framework/runtime/ClassRecord.h"
+#include "framework/text/Text.h"
 #include "framework/ui/Ui_p.h"
 
 #include <QAbstractListModel>
@@ -45,7 +46,9 @@ public:
     {
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= m_count)
             return {};
-        return ui_detail::toQString((*m_rows)[size_t(index.row())]);
+        // A row is a file's name, shown as every text shows a name; the
+        // control's Text stays the row's own bytes.
+        return ui_detail::toQString(ShownName((*m_rows)[size_t(index.row())]));
     }
 
     // Shows the control's rows as they are now, in one reset however many

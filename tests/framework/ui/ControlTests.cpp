@@ -300,6 +300,11 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
     EXPECT_EQ(popup->ListIndex(), -1);
     EXPECT_EQ(popup->Text(), "");
     EXPECT_EQ(popup->List(0), "");
+    // A row shows a name as every message does; the control keeps its bytes.
+    popup->AddRow("caf\xE9\x01.exe");
+    EXPECT_EQ(comboTexts(), (std::vector<std::string> { "caf\\xE9\\x01.exe" }));
+    EXPECT_EQ(popup->List(0), "caf\xE9\x01.exe");
+    popup->DeleteAllRows();
     popup->AddRow("Select executable");
     popup->AddRow("game.exe");
     EXPECT_EQ(popup->ListIndex(), -1);
