@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,21 +211,25 @@ std::string VisibleText(std::string_view text)
     return visible;
 }
 
-bool IsXmlText(std::string_view text)
+std::optional<char32_t> FirstCharacterOutsideXml(std::string_view text)
 {
     char32_t c;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = decodeAt(text, pos, c);
-        if (!length)
-            return false;
+        if (!length) {
+            ++pos;
+            continue;
+        }
         const bool isChar = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
             || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
         if (!isChar)
-            return false;
+            return c;
         pos += length;
     }
-    return true;
+    return std::nullopt;
 }
+
+bool IsXmlText(std::string_view text) { return IsValidUtf8(text) && !FirstCharacterOutsideXml(text); }
 
 std::string ShownName(std::string_view name)
 {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ std::string VisibleText(std::string_view text);
 // (#x9, #xA, #xD, #x20-#xD7FF, #xE000-#xFFFD, #x10000-#x10FFFF). So U+FFFE,
 // U+FFFF, encoded surrogates and the other control characters are refused.
 bool IsXmlText(std::string_view text);
+// The first well-formed character of the text that XML's Char production
+// leaves out (a control character, U+FFFE, U+FFFF), or none. Bytes that are
+// not UTF-8 are passed over: IsValidUtf8 speaks of them.
+std::optional<char32_t> FirstCharacterOutsideXml(std::string_view text);
 
 // The longest name, in visible characters, that a message shows whole.
 inline constexpr std::size_t kLongestShownName = 100;

@@ -152,6 +152,11 @@ TEST(TextChecks, XmlTextFollowsTheCharProduction)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsXmlText(c.text), c.xml) << c.why;
+    EXPECT_EQ(FirstCharacterOutsideXml("a\xEF\xBF\xBD\xEF\xBF\xBF"
+                                       "b\xEF\xBF\xBE"),
+        char32_t(0xFFFF));
+    EXPECT_EQ(FirstCharacterOutsideXml("caf\xE9 \x01"), char32_t(0x01));
+    EXPECT_EQ(FirstCharacterOutsideXml("caf\xE9.exe"), std::nullopt);
 }
 
 TEST(TextChecks, ShownNamesAreEscapedAndShortenedInTheMiddle)
