@@ -166,6 +166,14 @@ struct WaitState {
     enum class Wake { None, ShowWindow, Finished };
     Wake wake = Wake::None;
     QPointer<QEventLoop> loop;
+
+    // Notes why the loop is to end, and ends it while it still runs.
+    void wakeFor(Wake why)
+    {
+        wake = why;
+        if (loop)
+            loop->quit();
+    }
 };
 
 // Whatever leaves the wait (its end, a cancel, Quit or a failure from
@@ -235,21 +243,11 @@ void waitWithEventLoop(FileCopyJob& job)
         // On the worker thread: the application outlives the wait, which
         // joins the worker before it returns.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [state] {
-                state->wake = WaitState::Wake::Finished;
-                if (state->loop)
-                    state->loop->quit();
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [state] { state->wakeFor(WaitState::Wake::Finished); }, Qt::QueuedConnection);
     });
     showTimer.setSingleShot(true);
     showTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&showTimer, &QTimer::timeout, &loop, [state] {
-        state->wake = WaitState::Wake::ShowWindow;
-        if (state->loop)
-            state->loop->quit();
-    });
+    QObject::connect(&showTimer, &QTimer::timeout, &loop, [state] { state->wakeFor(WaitState::Wake::ShowWindow); });
     showTimer.start(kShowAfter);
 
     for (;;) {
