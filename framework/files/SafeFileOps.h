@@ -83,7 +83,9 @@ int renameByLink(int fromDir, const char* from, int toDir, const char* to);
 
 // A new file that nobody else can see yet, in a given folder: unnamed
 // (O_TMPFILE) where the file system allows, else a hidden uniquely named file
-// created with O_EXCL.
+// created with O_EXCL. Either holds an exclusive lock on its open file for as
+// long as the descriptor lives (where the file system can lock), which tells
+// a sweep that its writer is at work.
 struct TempFile {
     UniqueFd fd;
     std::string name; // empty when the file is unnamed
@@ -93,8 +95,10 @@ struct TempFile {
 // `dir` when they were killed between naming their file and renaming it into
 // place: an atomic replace cannot close that gap, so the next write or copy
 // into the folder cleans up after it, whichever file it is for. Only regular
-// files whose name is exactly one this framework makes, and whose writing
-// process no longer runs, are removed; a link is never followed.
+// files whose name is exactly one this framework makes are removed, and only
+// when their writer is gone: the process id in the name runs nowhere here,
+// and the lock that every writer holds on its file can be taken. A link is
+// never followed, and where the file system cannot lock nothing is removed.
 void sweepLeftoverTempFiles(int dir);
 
 // Sweeps the leftovers of killed writers, then makes the file.
