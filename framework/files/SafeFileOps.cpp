@@ -704,7 +704,7 @@ namespace {
         if (fstat(source, &after) != 0)
             return fault(CopyFault::ReadingSource, errno);
         if (changedBetween(before, after))
-            return fault(CopyFault::SourceChanged, kSourceChangedError);
+            return fault(CopyFault::SourceChanged, kSourceChanged);
         // The last moment a cancel is honoured: the copy is not in sight yet.
         if (stopRequested())
             return ECANCELED;

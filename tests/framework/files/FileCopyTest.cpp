@@ -384,6 +384,8 @@ TEST_F(FileCopyTest, SourceThatChangesWhileItIsCopiedGivesNoCopy)
                 "Could not copy \u201Cgame.exe\u201D into \u201C" + tmp.file("dest")
                     + "\u201D: it changed while it was being copied, so no copy was made. Please try again once "
                       "the file is complete.");
+            // No failure of the system: no errno value goes with it.
+            EXPECT_EQ(failure.errorNumber(), 0);
         }
         EXPECT_TRUE(changedMidway) << "the copy was over before the file changed";
         EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
@@ -409,7 +411,7 @@ TEST_F(FileCopyTest, ChangedSourceLeavesNoNamedTemporaryFile)
     ASSERT_EQ(truncate(source.c_str(), off_t(MiB)), 0);
     copy.join();
 
-    EXPECT_EQ(result, fileops::kSourceChangedError);
+    EXPECT_EQ(result, fileops::kSourceChanged);
     EXPECT_EQ(monitor.fault, fileops::CopyFault::SourceChanged);
     EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
 }
