@@ -228,7 +228,8 @@ struct CopyWording {
     case fileops::CopyFault::ReadingSource:
         raise(wording.readFailed, error);
     case fileops::CopyFault::SourceChanged:
-        throw IOException(wording.changed, error);
+        // No failure of the system, so no reason of its own to give.
+        throw IOException(wording.changed);
     case fileops::CopyFault::WritingCopy:
         raise(wording.writeFailed, error);
     case fileops::CopyFault::None:
@@ -371,28 +372,27 @@ void FolderItem::CopyFileTo(const Ref<FolderItem>& destination)
     if (!destination)
         throw IOException("Could not copy " + QuotedName(Name()) + ": no destination was given.", EINVAL);
 
-    std::string folder;
-    std::string name;
-    CopyWording wording;
+    // A folder takes the copy under the file's own name, a file item under its.
+    const bool intoFolder = destination->Directory();
     const std::string shown = QuotedName(Name());
-    if (destination->Directory()) {
-        folder = destination->m_path;
-        name = Name();
-        wording.failed = "Could not copy " + shown + " into " + QuotedName(folder);
-        wording.writeFailed = "Could not write the copy of " + shown + " into " + QuotedName(folder);
-    } else {
-        wording.failed = "Could not copy " + shown + " to " + QuotedName(destination->messageName());
-        wording.writeFailed = "Could not write the copy of " + shown + " to " + QuotedName(destination->messageName());
-        if (destination->m_path.empty())
-            throw IOException(wording.failed + ": " + kInvalidNameReason + ".", EINVAL);
+    const std::string where = (intoFolder ? " into " : " to ") + QuotedName(destination->messageName());
+    const std::string what = "Could not copy " + shown + where;
+    if (destination->m_path.empty())
+        throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
+    std::string folder = destination->m_path;
+    std::string name = Name();
+    if (!intoFolder)
         std::tie(folder, name) = fileops::splitPath(destination->m_path);
-    }
-    const std::string& what = wording.failed;
+    const CopyWording wording {
+        .failed = what,
+        .readFailed = "Could not read " + QuotedName(m_path) + " (the file being copied)",
+        .writeFailed = "Could not write the copy of " + shown + where,
+        .changed = what
+            + ": it changed while it was being copied, so no copy was made. Please try again once the file is "
+              "complete.",
+    };
     if (m_path.empty() || !fileops::isEntryName(name))
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
-    wording.readFailed = "Could not read " + QuotedName(m_path) + " (the file being copied)";
-    wording.changed = what
-        + ": it changed while it was being copied, so no copy was made. Please try again once the file is complete.";
 
     // O_NONBLOCK keeps a named pipe from blocking the open; it means nothing
     // for the regular files that are copied.
@@ -453,11 +453,15 @@ void FolderItem::MoveFileTo(const Ref<FolderItem>& destinationFolder)
             raise(what, errno);
         if (!S_ISREG(st.st_mode))
             throw IOException(what + ": it lies on another file system and is not a regular file.", EXDEV);
-        const CopyWording wording { what, "Could not read " + QuotedName(m_path) + " (the file being moved)",
-            "Could not write the copy of " + QuotedName(name) + " into " + QuotedName(destinationFolder->m_path),
-            what
+        const CopyWording wording {
+            .failed = what,
+            .readFailed = "Could not read " + QuotedName(m_path) + " (the file being moved)",
+            .writeFailed
+            = "Could not write the copy of " + QuotedName(name) + " into " + QuotedName(destinationFolder->m_path),
+            .changed = what
                 + ": it changed while it was being copied, so it was not moved. Please try again once the file is "
-                  "complete." };
+                  "complete.",
+        };
         UniqueFd source(openat(fromDir.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (!source.valid())
             raise(wording.readFailed, errno);

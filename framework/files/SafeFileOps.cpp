@@ -40,8 +40,9 @@ namespace {
     // A hidden name for a temporary file beside `forName`: the prefix, the
     // writing process's id, a random part and ".tmp". The name is kept short
     // enough that the file system takes it whatever `forName` is; the process
-    // id lets a later write tell a leftover of a killed writer from the
-    // temporary file of one that is still at work.
+    // id, with the lock the writer holds on the file, lets a later write tell
+    // a leftover of a killed writer from the temporary file of one that is
+    // still at work.
     std::string hiddenTempName(std::string_view forName)
     {
         static thread_local std::mt19937_64 generator { std::random_device {}() };
@@ -408,6 +409,78 @@ int renameByLink(int fromDir, const char* from, int toDir, const char* to)
     return 0;
 }
 
+namespace {
+
+    // Whether `a` and `b` describe the same file.
+    bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+    // Takes an exclusive lock on the whole file open at `fd` without waiting.
+    // The lock belongs to the open file description, not to the process:
+    // another open of the same file conflicts with it even in this process,
+    // it is seen across pid namespaces and, on file systems that pass locks
+    // on, from other hosts, and it ends only when the last descriptor of that
+    // open goes, whatever else the process closes. Returns 0 or errno.
+    int lockWholeFile(int fd, short type)
+    {
+        struct flock lock { };
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return 0;
+        return errno;
+    }
+
+    // The answers of a lock that another open of the file holds already.
+    bool lockIsHeld(int error) { return error == EAGAIN || error == EACCES; }
+
+    // Removes the leftover `name` in `dir` if its writer is gone. A writer
+    // holds an exclusive lock on its temporary file for the file's whole
+    // life, so a file whose lock can be taken here has none; the lock stays
+    // held until the name is gone, so the writer of a new file under that
+    // name (it takes its lock at creation) cannot start in between. The file
+    // opened is checked to be the regular file the name held before and
+    // after it was locked, so what goes is exactly what was found abandoned.
+    // Where the file system cannot lock, nothing proves the file abandoned,
+    // and it stays.
+    void removeIfAbandoned(int dir, const char* name)
+    {
+        struct stat named;
+        // A link or a folder under such a name is nobody's temporary file;
+        // nor is a device or a pipe, which is never opened here.
+        if (fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            return;
+        // O_NONBLOCK keeps the open from waiting on a lease that another
+        // process holds on the file.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        UniqueFd fd(openat(dir, name, O_RDONLY | flags));
+        short lockType = F_RDLCK;
+        if (!fd.valid() && errno == EACCES) {
+            // A writer may make its file unreadable; a write lock on a write
+            // open tests the same.
+            fd.reset(openat(dir, name, O_WRONLY | flags));
+            lockType = F_WRLCK;
+        }
+        struct stat opened;
+        if (!fd.valid() || fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(opened, named))
+            return;
+        if (lockWholeFile(fd.get(), lockType) != 0)
+            return;
+        struct stat still;
+        if (fstatat(dir, name, &still, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(still, opened))
+            unlinkat(dir, name, 0);
+    }
+
+    // Takes the writer's lock on a new temporary file. A file system that
+    // cannot lock gives no lock and no failure: a later sweep there cannot
+    // lock the file either, so it keeps it.
+    int lockNewTempFile(int fd)
+    {
+        const int error = lockWholeFile(fd, F_WRLCK);
+        return lockIsHeld(error) ? error : 0;
+    }
+
+} // namespace
+
 void sweepLeftoverTempFiles(int dir)
 {
     const int listing = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -421,17 +494,16 @@ void sweepLeftoverTempFiles(int dir)
     std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(folder)) {
         const pid_t writer = writerOf(entry->d_name);
-        // Only a writer that no longer runs can have left its file behind.
+        // A writer whose process runs here is at work, whatever its lock
+        // says: it may be one that could not take a lock. A process id that
+        // runs nowhere here proves nothing on its own, as the writer may live
+        // in another pid namespace or on another host; its lock decides.
         if (writer > 0 && kill(writer, 0) != 0 && errno == ESRCH)
             leftovers.emplace_back(entry->d_name);
     }
     closedir(folder);
-    for (const std::string& name : leftovers) {
-        // A link or a folder under such a name is nobody's temporary file.
-        struct stat st;
-        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(dir, name.c_str(), 0);
-    }
+    for (const std::string& name : leftovers)
+        removeIfAbandoned(dir, name.c_str());
 }
 
 int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& temp)
@@ -439,6 +511,9 @@ int createTempFile(int dir, std::string_view forName, mode_t mode, TempFile& tem
     sweepLeftoverTempFiles(dir);
     int fd = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
+        // Locked before it can ever have a name: an atomic replace gives it a
+        // hidden one for a moment, which a sweep must leave alone.
+        lockNewTempFile(fd);
         temp.fd.reset(fd);
         temp.name.clear();
         return 0;
@@ -455,14 +530,25 @@ int createNamedTempFile(int dir, std::string_view forName, mode_t mode, TempFile
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = hiddenTempName(forName);
-        int fd = openat(dir, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0) {
-            temp.fd.reset(fd);
-            temp.name = std::move(name);
-            return 0;
+        UniqueFd fd(openat(dir, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode));
+        if (!fd.valid()) {
+            if (errno != EEXIST)
+                return errno;
+            continue;
         }
-        if (errno != EEXIST)
-            return errno;
+        // The file has its name a moment before its lock, and a sweep from
+        // another pid namespace, to which this process seems gone, may take
+        // the file in that moment. Once the lock is ours no sweep can, so the
+        // name is checked to still be ours; otherwise the sweep that holds
+        // or held the file removes it, and a new name is tried.
+        struct stat opened;
+        struct stat named;
+        if (lockNewTempFile(fd.get()) != 0 || fstat(fd.get(), &opened) != 0
+            || fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(opened, named))
+            continue;
+        temp.fd = std::move(fd);
+        temp.name = std::move(name);
+        return 0;
     }
     return EEXIST;
 }
@@ -618,7 +704,7 @@ namespace {
         if (fstat(source, &after) != 0)
             return fault(CopyFault::ReadingSource, errno);
         if (changedBetween(before, after))
-            return fault(CopyFault::SourceChanged, kSourceChangedError);
+            return fault(CopyFault::SourceChanged, kSourceChanged);
         // The last moment a cancel is honoured: the copy is not in sight yet.
         if (stopRequested())
             return ECANCELED;

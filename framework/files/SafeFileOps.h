@@ -4,8 +4,9 @@
 // from, kept in one place so that the rules they follow (never replace, never
 // leave a partial file in sight, check every count) are written once.
 //
-// The functions report failures as errno values (0 on success) and leave the
-// wording of messages to their callers, who know which file the user meant.
+// The functions report failures as errno values (0 on success; a copy may
+// also refuse, see kSourceChanged) and leave the wording of messages to their
+// callers, who know which file the user meant.
 
 #include <atomic>
 #include <cerrno>
@@ -83,7 +84,9 @@ int renameByLink(int fromDir, const char* from, int toDir, const char* to);
 
 // A new file that nobody else can see yet, in a given folder: unnamed
 // (O_TMPFILE) where the file system allows, else a hidden uniquely named file
-// created with O_EXCL.
+// created with O_EXCL. Either holds an exclusive lock on its open file for as
+// long as the descriptor lives (where the file system can lock), which tells
+// a sweep that its writer is at work.
 struct TempFile {
     UniqueFd fd;
     std::string name; // empty when the file is unnamed
@@ -93,8 +96,10 @@ struct TempFile {
 // `dir` when they were killed between naming their file and renaming it into
 // place: an atomic replace cannot close that gap, so the next write or copy
 // into the folder cleans up after it, whichever file it is for. Only regular
-// files whose name is exactly one this framework makes, and whose writing
-// process no longer runs, are removed; a link is never followed.
+// files whose name is exactly one this framework makes are removed, and only
+// when their writer is gone: the process id in the name runs nowhere here,
+// and the lock that every writer holds on its file can be taken. A link is
+// never followed, and where the file system cannot lock nothing is removed.
 void sweepLeftoverTempFiles(int dir);
 
 // Sweeps the leftovers of killed writers, then makes the file.
@@ -115,10 +120,13 @@ void discardTempFile(TempFile& temp, int dir);
 // copy could not be made and written in its folder.
 enum class CopyFault { None, ReadingSource, SourceChanged, WritingCopy };
 
-// The error a copy returns when its source changed while it was read (its
-// size, modification or change time differ between the start and the end):
-// the copy may well succeed once the source is complete.
-constexpr int kSourceChangedError = EAGAIN;
+// What a copy returns, besides 0 and the errno values of the system's
+// failures, when its source changed while it was read (its size,
+// modification or change time differ between the start and the end): no copy
+// is made, and it may well succeed once the source is complete. errno values
+// are all positive and this one is not, so no failure of the system can be
+// taken for it, nor it for one.
+enum CopyRefusal : int { kSourceChanged = -1 };
 
 // What a copy reports while it runs, and how it is stopped. The copy runs on
 // one thread; others read the counts and may ask it to stop at any time.
@@ -159,7 +167,7 @@ int copyData(int from, int to, CopyMonitor* monitor = nullptr);
 // temporary file is removed). The copy gets `mode` (the umask applies) and is
 // synced before it gets its name; a cancel is honoured up to that moment. A
 // source whose size, modification or change time differ between the start
-// and the end of the copy yields kSourceChangedError and no copy.
+// and the end of the copy yields kSourceChanged and no copy.
 int copyRegularFile(int source, int destDir, const char* destName, mode_t mode, CopyMonitor* monitor = nullptr);
 // The part of copyRegularFile after the temporary file is made, on its own:
 // copies into `temp`, syncs and names it, or discards it.

@@ -59,12 +59,15 @@ TextOutputStream::~TextOutputStream()
 
 void TextOutputStream::abandon()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    // The name goes first, while the file is open and so still locked: a
+    // temporary file holds its lock for as long as it has a name, so no
+    // sweep ever takes it for a leftover.
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void TextOutputStream::raise(const std::string& reason, int error)

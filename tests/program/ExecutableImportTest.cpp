@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -375,18 +376,51 @@ TEST_F(ImportTest, QuittingWithTheNamingWindowOpenLeavesNoCopy)
     EXPECT_EQ(driveNames(), Names { "exes" });
 }
 
-// The name is free everywhere, but the executables folder lies on a file
-// system of its own that is too small for the file: the move, which copies
-// there, is refused after the naming window has gone.
-TEST_F(ImportTest, StepRefusedAfterTheCheckEndsTheImportWithoutItsCopy)
+// The executables folder lies on a small file system of its own, so that
+// "Do it" moves the dropped file's copy there across file systems, which
+// copies it. Tests skip where no such file system can be made.
+class SmallExesDiskTest : public ImportTest {
+protected:
+    static constexpr size_t kDiskBytes = size_t(2) << 20;
+
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        m_disk.emplace(exesPath(), kDiskBytes);
+        if (!m_disk->ok())
+            GTEST_SKIP() << m_disk->why();
+    }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        m_disk.reset();
+    }
+
+    // Starts the program, drops a file of `bytes` as `name` and types "mine"
+    // in the naming window: "Do it" is all that is left of the import.
+    void dropAndName(const std::string& name, size_t bytes)
+    {
+        startProgram();
+        ASSERT_TRUE(drop({ outsideFile(name, std::string(bytes, 'x')) }));
+        typeName("mine");
+    }
+
+    // With the copy held to a quarter of this a second, a file that fits the
+    // disk takes seconds to move and shows its progress window.
+    static constexpr size_t kSlowFileBytes = size_t(1) << 20;
+    static void slowCopies() { SetFileCopySpeedLimitForTests(kSlowFileBytes / 4); }
+
+private:
+    std::optional<SmallDisk> m_disk;
+};
+
+// The name is free everywhere, but the file is too large for the executables
+// folder: the move, which copies there, is refused after the naming window
+// has gone.
+TEST_F(SmallExesDiskTest, StepRefusedAfterTheCheckEndsTheImportWithoutItsCopy)
 {
-    SmallDisk disk(exesPath(), 1 << 20);
-    if (!disk.ok())
-        GTEST_SKIP() << disk.why();
-    startProgram();
-    ASSERT_TRUE(drop({ outsideFile("game.exe", std::string(2 << 20, 'x')) }));
+    ASSERT_NO_FATAL_FAILURE(dropAndName("game.exe", 2 * kDiskBytes));
     addExecutable("meanwhile.exe");
-    typeName("mine");
 
     pressDoIt();
 
@@ -403,16 +437,11 @@ TEST_F(ImportTest, StepRefusedAfterTheCheckEndsTheImportWithoutItsCopy)
 
 // Escape in the progress window of a long move across file systems stops the
 // import without a word; its copy goes, and the list is refilled all the same.
-TEST_F(ImportTest, CancelledMoveAcrossFileSystemsStillRefillsTheList)
+TEST_F(SmallExesDiskTest, CancelledMoveAcrossFileSystemsStillRefillsTheList)
 {
-    SmallDisk disk(exesPath(), 64 << 20);
-    if (!disk.ok())
-        GTEST_SKIP() << disk.why();
-    startProgram();
-    ASSERT_TRUE(drop({ outsideFile("big.exe", std::string(16 << 20, 'x')) }));
+    ASSERT_NO_FATAL_FAILURE(dropAndName("big.exe", kSlowFileBytes));
     addExecutable("meanwhile.exe");
-    typeName("mine");
-    SetFileCopySpeedLimitForTests(4 << 20);
+    slowCopies();
     OnProgressWindow escape([](QDialog* window) { QTest::keyClick(window, Qt::Key_Escape); });
 
     pressDoIt();
@@ -426,21 +455,16 @@ TEST_F(ImportTest, CancelledMoveAcrossFileSystemsStillRefillsTheList)
     EXPECT_EQ(mainWindow()->exename, "");
     EXPECT_EQ(mainWindow()->filecopy, "");
     EXPECT_EQ(mainWindow()->newname, "");
-    EXPECT_EQ(ReadFile(root() + "/Downloads/big.exe").size(), size_t(16) << 20);
+    EXPECT_EQ(ReadFile(root() + "/Downloads/big.exe").size(), kSlowFileBytes);
 }
 
 // Quitting during that move ends the program with Quit's code and leaves
 // neither the copy nor a part of it, and no message, although the main
 // window has closed under the import's feet.
-TEST_F(ImportTest, QuitDuringAMoveAcrossFileSystemsLeavesNothing)
+TEST_F(SmallExesDiskTest, QuitDuringAMoveAcrossFileSystemsLeavesNothing)
 {
-    SmallDisk disk(exesPath(), 64 << 20);
-    if (!disk.ok())
-        GTEST_SKIP() << disk.why();
-    startProgram();
-    ASSERT_TRUE(drop({ outsideFile("big.exe", std::string(16 << 20, 'x')) }));
-    typeName("mine");
-    SetFileCopySpeedLimitForTests(4 << 20);
+    ASSERT_NO_FATAL_FAILURE(dropAndName("big.exe", kSlowFileBytes));
+    slowCopies();
     OnProgressWindow quit([](QDialog*) { Quit(0); });
 
     pressDoIt();

@@ -362,6 +362,8 @@ TEST_F(FileCopyTest, SourceThatChangesWhileItIsCopiedGivesNoCopy)
     } cases[] = {
         { "shrinks", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), off_t(MiB)), 0); } },
         { "grows", [](const std::string& path) { WriteAt(path, off_t(2 * MiB), Pattern(MiB, 5)); } },
+        // The same size, so only the file's times tell.
+        { "is rewritten in place", [](const std::string& path) { WriteAt(path, 0, Pattern(MiB, 5)); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -382,6 +384,8 @@ TEST_F(FileCopyTest, SourceThatChangesWhileItIsCopiedGivesNoCopy)
                 "Could not copy \u201Cgame.exe\u201D into \u201C" + tmp.file("dest")
                     + "\u201D: it changed while it was being copied, so no copy was made. Please try again once "
                       "the file is complete.");
+            // No failure of the system: no errno value goes with it.
+            EXPECT_EQ(failure.errorNumber(), 0);
         }
         EXPECT_TRUE(changedMidway) << "the copy was over before the file changed";
         EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
@@ -407,7 +411,7 @@ TEST_F(FileCopyTest, ChangedSourceLeavesNoNamedTemporaryFile)
     ASSERT_EQ(truncate(source.c_str(), off_t(MiB)), 0);
     copy.join();
 
-    EXPECT_EQ(result, fileops::kSourceChangedError);
+    EXPECT_EQ(result, fileops::kSourceChanged);
     EXPECT_EQ(monitor.fault, fileops::CopyFault::SourceChanged);
     EXPECT_TRUE(ListFolder(tmp.file("dest")).empty());
 }
@@ -458,6 +462,57 @@ TEST_F(FileCopyTest, CancelledMoveAcrossFileSystemsKeepsTheSource)
     EXPECT_EQ(item->NativePath(), source);
     EXPECT_EQ(ReadFile(source), Pattern(8 * MiB, 7));
     EXPECT_TRUE(ListFolder(tmp.file("disk")).empty());
+}
+
+// A move across file systems is a copy, and its failures say which side
+// failed as a copy's do: the file being moved could not be read, its copy
+// could not be written, it changed meanwhile, or neither (the name is taken).
+// Each leaves the source where it was and nothing new at the destination.
+TEST_F(FileCopyTest, MoveMessagesSayWhichSideFailed)
+{
+    fs::create_directories(tmp.file("disk"));
+    SmallDisk disk(tmp.file("disk"), 4 * MiB);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    WriteFile(tmp.file("disk/taken.exe"), "taken");
+    const std::string into = "\u201D into \u201C" + tmp.file("disk") + "\u201D: ";
+    const struct {
+        std::string source;
+        std::function<void(const std::string&)> meanwhile;
+        std::string message;
+    } cases[] = {
+        // /proc/self/mem is a regular file whose first bytes nobody may read.
+        { "/proc/self/mem", nullptr,
+            "Could not read \u201C/proc/self/mem\u201D (the file being moved): Input/output error." },
+        { dataFile("big.exe", 8 * MiB), nullptr,
+            "Could not write the copy of \u201Cbig.exe" + into + "No space left on device." },
+        { dataFile("game.exe", 2 * MiB), [](const std::string& path) { WriteAt(path, 0, Pattern(MiB, 5)); },
+            "Could not move \u201Cgame.exe" + into
+                + "it changed while it was being copied, so it was not moved. Please try again once the file is "
+                  "complete." },
+        { dataFile("taken.exe", MiB), nullptr, "Could not move \u201Ctaken.exe" + into + "File exists." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        SetFileCopySpeedLimitForTests(c.meanwhile ? 8 * MiB : 0);
+        ScopedWaiter waiter([&](FileCopyJob& job) {
+            while (c.meanwhile && job.copiedBytes() == 0 && !job.finished())
+                std::this_thread::sleep_for(1ms);
+            if (c.meanwhile)
+                c.meanwhile(c.source);
+            job.wait();
+        });
+        const Ref<FolderItem> item = FolderItem::FromPath(c.source);
+        try {
+            item->MoveFileTo(FolderItem::FromPath(tmp.file("disk")));
+            ADD_FAILURE() << "the move succeeded";
+        } catch (const IOException& failure) {
+            EXPECT_EQ(std::string(failure.what()), c.message);
+        }
+        EXPECT_EQ(item->NativePath(), c.source);
+        EXPECT_TRUE(PathExists(c.source));
+        EXPECT_EQ(ListFolder(tmp.file("disk")), std::vector<std::string> { "taken.exe" });
+    }
 }
 
 // Where the file system has no unnamed files, the copy goes through a hidden

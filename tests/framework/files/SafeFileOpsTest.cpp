@@ -36,6 +36,20 @@ protected:
     fileops::UniqueFd dir;
 };
 
+// The id of a process that has ended (a child that exited at once and was
+// reaped), as a leftover's name holds it; "" when no child could be made.
+std::string GoneProcessId()
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return std::to_string(child);
+}
+
 TEST_F(SafeFileOpsTest, NamedTemporaryFilesNeverReplaceAndNeverStay)
 {
     WriteFile(tmp.file("taken"), "old");
@@ -123,13 +137,8 @@ TEST(SafeFileOpsPaths, NamesAndPaths)
 // writer that still runs, nor a link, a folder or any other name.
 TEST_F(SafeFileOpsTest, NextWriteSweepsTheLeftoversOfKilledWritersOnly)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::string dead = std::to_string(child);
+    const std::string dead = GoneProcessId();
+    ASSERT_FALSE(dead.empty());
     const std::string alive = std::to_string(getpid());
 
     const std::vector<std::string> swept = {
@@ -171,4 +180,46 @@ TEST_F(SafeFileOpsTest, NextWriteSweepsTheLeftoversOfKilledWritersOnly)
     EXPECT_EQ(ReadFile(tmp.file("target")), "kept");
     EXPECT_TRUE(PathExists(tmp.file(link)));
     EXPECT_TRUE(PathExists(tmp.file(folder)));
+}
+
+// A writer in another pid namespace, or on another host, has a process id
+// that looks gone from here; the lock it holds on its temporary file tells
+// that it is at work. Its file stays while the lock is held, and goes once
+// the writer is gone and the lock with it; a look-alike that nobody holds
+// goes at once. The held files here are the framework's own temporary files,
+// named and unnamed, given a name whose process id runs nowhere.
+TEST_F(SafeFileOpsTest, SweepKeepsTheLockedTemporaryOfAWriterWhosePidLooksGone)
+{
+    const std::string dead = GoneProcessId();
+    ASSERT_FALSE(dead.empty());
+    const std::string named = ".game.exe." + dead + "-0123456789abcdef.tmp";
+    const std::string unnamed = ".info.plist." + dead + "-0123456789abcdef.tmp";
+    const std::string abandoned = ".big.exe." + dead + "-0123456789abcdef.tmp";
+
+    fileops::TempFile namedWriter = namedTemp("named");
+    ASSERT_EQ(renameat(dir.get(), namedWriter.name.c_str(), dir.get(), named.c_str()), 0);
+    fileops::TempFile unnamedWriter;
+    ASSERT_EQ(fileops::createTempFile(dir.get(), "info.plist", 0644, unnamedWriter), 0);
+    ASSERT_TRUE(unnamedWriter.name.empty());
+    ASSERT_EQ(linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(unnamedWriter.fd.get())).c_str(), dir.get(),
+                  unnamed.c_str(), AT_SYMLINK_FOLLOW),
+        0);
+    WriteFile(tmp.file(abandoned), "x");
+    // A pipe under such a name is never opened, so it cannot hold up a sweep.
+    const std::string pipe = ".pipe.exe." + dead + "-0123456789abcdef.tmp";
+    ASSERT_EQ(mkfifo(tmp.file(pipe).c_str(), 0644), 0);
+
+    const auto sweep = [&] {
+        fileops::TempFile temp;
+        ASSERT_EQ(fileops::createTempFile(dir.get(), "other.exe", 0644, temp), 0);
+        fileops::discardTempFile(temp, dir.get());
+    };
+    sweep();
+    EXPECT_EQ(ListFolder(tmp.path()), (std::vector<std::string> { named, unnamed, pipe }));
+    EXPECT_EQ(ReadFile(tmp.file(named)), "named");
+
+    namedWriter.fd.reset();
+    unnamedWriter.fd.reset();
+    sweep();
+    EXPECT_EQ(ListFolder(tmp.path()), std::vector<std::string> { pipe });
 }
