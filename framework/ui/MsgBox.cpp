@@ -106,8 +106,11 @@ private:
 // the screen scrolls, and "OK" stays in reach below it.
 class MessageBox : public QDialog {
 public:
+    // The title bar offers the close box alone, as Qt's own message box does.
     MessageBox(const QString& text, QWidget* parent)
-        : QDialog(parent)
+        : QDialog(parent,
+            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                | Qt::WindowCloseButtonHint)
         , m_text(new MessageText(text))
     {
         setWindowTitle(QGuiApplication::applicationDisplayName());
