@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -37,6 +39,23 @@ QString folderName(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     return toQString(ShownName(slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1)));
+}
+
+// "Copying “name” into folder" in at most `width` pixels: a name too long for
+// the line loses its middle, so that its start, its end and where the copy
+// goes stay readable. Only a folder name long enough to crowd the file's
+// name out is shortened as well.
+QString copyingLine(const QFontMetrics& metrics, const std::string& fileName, const std::string& folderPath, int width)
+{
+    const QString before = QStringLiteral("Copying \u201C");
+    const QString into = QStringLiteral("\u201D into ");
+    const QString name = toQString(ShownName(fileName));
+    QString folder = folderName(folderPath);
+    const int fixed = metrics.horizontalAdvance(before + into);
+    if (metrics.horizontalAdvance(folder) > (width - fixed) / 2)
+        folder = metrics.elidedText(folder, Qt::ElideMiddle, (width - fixed) / 2);
+    const int room = width - fixed - metrics.horizontalAdvance(folder);
+    return before + metrics.elidedText(name, Qt::ElideMiddle, room) + into + folder;
 }
 
 QString timeLeftText(double seconds)
@@ -76,8 +95,7 @@ public:
         setWindowTitle(title);
         setWindowModality(owner ? Qt::NonModal : Qt::ApplicationModal);
 
-        auto* what = new QLabel(
-            QStringLiteral("Copying %1 into %2").arg(quotedName(job.fileName()), folderName(job.folderPath())));
+        auto* what = new QLabel;
         what->setTextFormat(Qt::PlainText);
         m_bar = new QProgressBar;
         m_bar->setRange(0, 1000);
@@ -97,7 +115,14 @@ public:
         layout->addWidget(m_bar);
         layout->addWidget(m_detail);
         layout->addLayout(buttons);
-        setMinimumWidth(360);
+        // The line naming the file is shortened to at most two thirds of the
+        // screen's width, the most Qt gives a window by itself, and the
+        // window is made wide enough for the whole line.
+        const QMargins margins = layout->contentsMargins();
+        const int sides = margins.left() + margins.right();
+        const int width = ui_detail::roomOnScreen(owner).width() * 2 / 3 - sides;
+        what->setText(copyingLine(what->fontMetrics(), job.fileName(), job.folderPath(), width));
+        setMinimumWidth(std::max(360, what->sizeHint().width() + sides));
 
         refresh();
         m_refresh.setInterval(200);

@@ -4,11 +4,13 @@
 #include "framework/runtime/Object.h"
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 #include <string>
 #include <type_traits>
 
+class QWidget;
 class Window;
 
 // Helpers shared by the window half of the framework; not part of its
@@ -51,6 +53,15 @@ Ref<Window> frontmostWindow(const Window* except);
 // Makes the application's menu shortcuts work in every top-level window
 // shown from now on (see Window.cpp). Installed once per application.
 void installMenuShortcutCarrier();
+
+// The largest content a top-level window shown near `near` (else on the
+// primary screen) may have so that the window, with the frame the window
+// manager puts around it, stays inside the screen's available area.
+QSize roomOnScreen(const QWidget* near);
+
+// Whether `top` is a message box (MsgBox): it waits for its answer and
+// carries no menu shortcuts.
+bool isMessageBox(const QWidget* top);
 
 // Whether Quit was called since the runtime started (or was reset).
 bool quitRequested();

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -456,7 +455,7 @@ void addCarriedShortcuts(QWidget* top, const Ref<MenuItem>& item)
 void carryMenuShortcuts(QWidget* top)
 {
     const Qt::WindowType type = top->windowType();
-    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) || qobject_cast<QMessageBox*>(top)
+    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet) || ui_detail::isMessageBox(top)
         || top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     const Ref<Application> app = GetAppObject();
