@@ -26,17 +26,22 @@ bool IsValidUtf8(std::string_view text);
 // True when the text holds a control character: U+0000 to U+001F or U+007F.
 bool HasControlCharacter(std::string_view text);
 
-// The text as a message can show it whole: control characters become visible
-// escapes ("\0", "\t", "\n", "\x01", "\x7F") and so does each byte that is not
-// part of a well-formed UTF-8 sequence ("\xFF"); a backslash stays as it is.
-// Every other character is kept, so a NUL can never cut a message short.
+// A name (or any text) as the user is shown it, whole: the one way the
+// program shows names, in list rows, messages and window titles alike.
+// Whatever would not show, or would show like something else, becomes a
+// visible escape: a control character ("\0", "\t", "\n", "\r", "\x01",
+// "\x7F"), a byte that is not part of a well-formed UTF-8 sequence ("\xFF"),
+// a character that draws nothing, such as a format character (zero-width
+// space, direction marks, embeddings, overrides, isolates, the byte-order
+// mark, the soft hyphen), a line or paragraph separator, a C1 control or an
+// unassigned code point ("\u{200B}"), and the backslash itself ("\\"). So
+// two different texts never show alike, and no name can reorder the text
+// around it. Letters of every script, emoji and combining marks stay as they
+// are; a zero-width joiner or non-joiner stays too where it changes what is
+// drawn (inside an emoji sequence, or between two letters of a script that
+// shapes with it).
 std::string VisibleText(std::string_view text);
 
-// True when the text can stand in an XML 1.0 document as character data:
-// well-formed UTF-8 whose every character matches XML's Char production
-// (#x9, #xA, #xD, #x20-#xD7FF, #xE000-#xFFFD, #x10000-#x10FFFF). So U+FFFE,
-// U+FFFF, encoded surrogates and the other control characters are refused.
-bool IsXmlText(std::string_view text);
 // The first well-formed character of the text that XML's Char production
 // leaves out (a control character, U+FFFE, U+FFFF), or none. Bytes that are
 // not UTF-8 are passed over: IsValidUtf8 speaks of them.
@@ -45,11 +50,11 @@ std::optional<char32_t> FirstCharacterOutsideXml(std::string_view text);
 // The longest name, in visible characters, that a message shows whole.
 inline constexpr std::size_t kLongestShownName = 100;
 
-// A name (or a path) as every text that the user sees shows it: its
-// VisibleText, where a name (each entry of a path, on its own) longer than
-// kLongestShownName characters keeps its beginning and its end with "…"
-// between them, so that no message grows wider than the screen. An escape is
-// never cut in two.
+// A name (or a path) as a message shows it: its VisibleText, where a name
+// (each entry of a path, on its own) longer than kLongestShownName characters
+// keeps its beginning and its end with "…" between them, so that no message
+// grows wider than the screen. An escape is never cut in two. List rows show
+// the whole VisibleText instead: there the name is all the row says.
 std::string ShownName(std::string_view name);
 // ShownName between curly quotes: “game.exe”.
 std::string QuotedName(std::string_view name);

@@ -11,16 +11,26 @@
 #include <QListView>
 #include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 
 namespace {
 
-using Rows = std::vector<std::string>;
+// The rows of one fill of the list. Rows can only be appended; removing
+// them starts a new list instead. So whatever the combo box last took (a
+// list and how many of its first rows) stays as it was until it takes the
+// next change, and a refill of many rows copies none of them.
+class Rows {
+public:
+    void append(const std::string& row) { m_rows.push_back(row); }
+    std::size_t size() const { return m_rows.size(); }
+    const std::string& operator[](std::size_t row) const { return m_rows[row]; }
+
+private:
+    std::vector<std::string> m_rows;
+};
 
 // The rows and the selection live here, so that the control answers also
-// once its window has closed and its widget is gone. Rows are only ever
-// appended to a list; removing them starts a new list instead. So whatever
-// the combo box last took stays as it was until it takes the next change,
-// and a refill of many rows copies none of them.
+// once its window has closed and its widget is gone.
 struct RowState {
     std::shared_ptr<Rows> rows = std::make_shared<Rows>();
     int32_t listIndex = -1;
@@ -46,9 +56,10 @@ public:
     {
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= m_count)
             return {};
-        // A row is a file's name, shown as every text shows a name; the
-        // control's Text stays the row's own bytes.
-        return ui_detail::toQString(ShownName((*m_rows)[size_t(index.row())]));
+        // A row is a file's name, shown whole as every text shows a name, so
+        // that rows of different names never read alike; the control's Text
+        // stays the row's own bytes.
+        return ui_detail::toQString(VisibleText((*m_rows)[size_t(index.row())]));
     }
 
     // Shows the control's rows as they are now, in one reset however many
@@ -125,6 +136,17 @@ public:
     }
 
 protected:
+    // A row shows a whole name. Where the box is too narrow for the chosen
+    // one, it gives way in the middle, as the rows of the open list do, so
+    // that its ending (".exe") stays in sight; the box would otherwise cut
+    // the ending off.
+    void initStyleOption(QStyleOptionComboBox* option) const override
+    {
+        QComboBox::initStyleOption(option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, option, QStyle::SC_ComboBoxEditField, this);
+        option->currentText = fontMetrics().elidedText(option->currentText, Qt::ElideMiddle, field.width());
+    }
+
     bool event(QEvent* event) override
     {
         if (event->type() == CatchUpEvent) {
@@ -197,7 +219,7 @@ void PopupMenu::widgetFallsBehind()
 
 void PopupMenu::AddRow(const std::string& text)
 {
-    d->state->rows->push_back(text);
+    d->state->rows->append(text);
     widgetFallsBehind();
 }
 

@@ -221,8 +221,8 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
         { "del\x7F", propertyList("del\\x7F", control) },
         { "bad\xFF", propertyList("bad\\xFF", notText) },
         { "surrogate \xED\xA0\x80", propertyList("surrogate \\xED\\xA0\\x80", notText) },
-        { "not a character \xEF\xBF\xBE", propertyList("not a character \xEF\xBF\xBE", "the character U+FFFE") },
-        { "nor \xEF\xBF\xBF", propertyList("nor \xEF\xBF\xBF", "the character U+FFFF") },
+        { "not a character \xEF\xBF\xBE", propertyList("not a character \\u{FFFE}", "the character U+FFFE") },
+        { "nor \xEF\xBF\xBF", propertyList("nor \\u{FFFF}", "the character U+FFFF") },
         { tooLong,
             "The name “" + shortened(std::string(49, 'x'), std::string(50, 'x'))
                 + "” is too long: with “.exe” added it takes " + std::to_string(longest + 1)

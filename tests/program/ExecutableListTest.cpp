@@ -1,7 +1,12 @@
 #include "program/ProgramFixture.h"
 
 #include "framework/ui/Application.h"
+#include "framework/ui/BevelButton.h"
+#include "framework/ui/PopupMenu.h"
 #include "windows/Window1.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <dirent.h>
 
@@ -112,6 +117,49 @@ TEST_F(ProgramTest, RefillSeesTheFolderAsItIsNow)
     addExecutable("new.exe");
     mainWindow()->Checkforexes();
     EXPECT_EQ(rows(), (std::vector<std::string> { SelectExecutableRow, "new.exe" }));
+}
+
+// Names that differ only by characters that draw nothing, only in the middle
+// of a long name, or by a typed backslash sequence against the byte it
+// spells: each reads differently in the list as the user sees it, and the row
+// the user picks there is the file that "Run!" names and "Delete" removes,
+// by its own bytes, never by what the row shows.
+TEST_F(ProgramTest, RowsOfDifferentNamesReadDifferentlyAndActOnTheRealName)
+{
+    const std::string longName = std::string(60, 'A') + "-version-1-" + std::string(60, 'Z') + ".exe";
+    const std::vector<std::string> names
+        = { "game.exe", "game\u200B.exe", "game\u202E\u202C.exe", "ga\u200Eme.exe", "gam\u2060e.exe", longName,
+              std::string(60, 'A') + "-version-2-" + std::string(60, 'Z') + ".exe", "\\xE9.exe", "\xE9.exe" };
+    for (const std::string& name : names)
+        addExecutable(name);
+    startProgram();
+
+    auto* combo = qobject_cast<QComboBox*>(mainWindow()->selector()->widget());
+    ASSERT_NE(combo, nullptr);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(combo->count(), int(names.size()) + 1);
+    std::set<QString> shown;
+    for (int row = 0; row < combo->count(); ++row)
+        shown.insert(combo->itemText(row));
+    EXPECT_EQ(shown.size(), names.size() + 1);
+    EXPECT_EQ(shown.count(QString::fromStdString(longName)), 1u);
+    EXPECT_EQ(shown.count(QStringLiteral("game\\u{200B}.exe")), 1u);
+
+    // The user picks the row that reads "game\u{200B}.exe".
+    const int picked = combo->findText(QStringLiteral("game\\u{200B}.exe"));
+    ASSERT_GT(picked, 0);
+    combo->setCurrentIndex(picked);
+    click(mainWindow()->BevelButton2());
+    EXPECT_EQ(messages(), std::vector<std::string> {});
+    EXPECT_EQ(waitForLaunchRecord(), "launched game\u200B.exe\n");
+
+    combo->setCurrentIndex(combo->findText(QStringLiteral("\\\\xE9.exe")));
+    click(mainWindow()->BevelButton3());
+    std::vector<std::string> left = names;
+    left.erase(left.begin() + 7);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folderNames(exesPath()), left);
+    EXPECT_EQ(messages(), std::vector<std::string> {});
 }
 
 // A wrapper without one of its folders: the window still opens, with the

@@ -128,7 +128,7 @@ TEST_F(RunTest, NamesThatAPropertyListCannotHoldAreRefused)
         { "latin1 caf\xE9.exe", "latin1 caf\\xE9.exe", notText },
         { "cut \xC3.exe", "cut \\xC3.exe", notText },
         { "surrogate \xED\xA0\x80.exe", "surrogate \\xED\\xA0\\x80.exe", notText },
-        { "not a character \xEF\xBF\xBE.exe", "not a character \xEF\xBF\xBE.exe", "the character U+FFFE" },
+        { "not a character \xEF\xBF\xBE.exe", "not a character \\u{FFFE}.exe", "the character U+FFFE" },
         { longName, std::string(49, 'x') + "\u2026" + std::string(46, 'y') + ".exe", "the character U+FFFF" },
     };
     for (const auto& c : cases)

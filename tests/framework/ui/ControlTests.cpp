@@ -304,6 +304,19 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
     popup->AddRow("caf\xE9\x01.exe");
     EXPECT_EQ(comboTexts(), (std::vector<std::string> { "caf\\xE9\\x01.exe" }));
     EXPECT_EQ(popup->List(0), "caf\xE9\x01.exe");
+    // A row shows the whole name, however long, so that names that differ
+    // anywhere read differently; a typed backslash sequence and the byte it
+    // spells do too.
+    popup->DeleteAllRows();
+    const std::vector<std::string> alike = { std::string(60, 'A') + "-version-1-" + std::string(60, 'Z') + ".exe",
+        std::string(60, 'A') + "-version-2-" + std::string(60, 'Z') + ".exe", "\\xE9.exe", "\xE9.exe", "game.exe",
+        "game\u200B.exe" };
+    for (const std::string& name : alike)
+        popup->AddRow(name);
+    EXPECT_EQ(comboTexts(),
+        (std::vector<std::string> { alike[0], alike[1], "\\\\xE9.exe", "\\xE9.exe", "game.exe", "game\\u{200B}.exe" }));
+    for (size_t row = 0; row < alike.size(); ++row)
+        EXPECT_EQ(popup->List(int32_t(row)), alike[row]);
     popup->DeleteAllRows();
     popup->AddRow("Select executable");
     popup->AddRow("game.exe");
