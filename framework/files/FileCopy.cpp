@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct Registry {
     FileCopyWaiter waiter;
     bool speedLimitSet = false;
     uint64_t speedLimit = 0;
+    std::function<void()> hold;
 };
 
 Registry& registry()
@@ -57,6 +59,7 @@ void FileCopyJob::start(std::function<int(fileops::CopyMonitor&)> work)
         Registry& r = registry();
         const std::lock_guard lock(r.mutex);
         r.running.push_back(this);
+        m_hold = r.hold;
     }
     m_started = true;
     m_startTime = std::chrono::steady_clock::now();
@@ -73,6 +76,8 @@ void FileCopyJob::run()
 {
     int result;
     try {
+        if (m_hold)
+            m_hold();
         result = m_work(m_monitor);
     } catch (const std::bad_alloc&) {
         result = ENOMEM;
@@ -159,18 +164,20 @@ void WaitForFileCopy(FileCopyJob& job)
         const std::lock_guard lock(r.mutex);
         waiter = r.waiter;
     }
+    std::exception_ptr failure;
     if (waiter) {
         try {
             waiter(job);
         } catch (...) {
-            // A waiter that fails leaves the copy to stop: nothing of it may
-            // outlive the call.
+            // A waiter that fails stops the copy: nothing of it may outlive
+            // the call.
             job.cancel();
-            job.wait();
-            throw;
+            failure = std::current_exception();
         }
     }
     job.wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CancelFileCopies()
@@ -198,4 +205,11 @@ uint64_t FileCopySpeedLimitForTests()
         r.speedLimit = speedLimitFromEnvironment();
     }
     return r.speedLimit;
+}
+
+void SetFileCopyHoldForTests(std::function<void()> hold)
+{
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.hold = std::move(hold);
 }

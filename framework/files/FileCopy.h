@@ -26,7 +26,9 @@ public:
     // `fileName` is the name of the file being copied and `folderPath` the
     // folder it goes to, for the progress window.
     FileCopyJob(std::string fileName, std::string folderPath);
-    // Cancels a job that still runs and waits for its worker to end.
+    // Cancels a job that still runs and waits for its worker to end. Every
+    // copy's worker has ended before this (WaitForFileCopy waits for it);
+    // the owner of a thread still makes sure.
     ~FileCopyJob();
     FileCopyJob(const FileCopyJob&) = delete;
     FileCopyJob& operator=(const FileCopyJob&) = delete;
@@ -74,16 +76,21 @@ private:
     int m_result = 0;
     std::function<void()> m_notify;
     std::function<int(fileops::CopyMonitor&)> m_work;
+    std::function<void()> m_hold;
     bool m_started = false;
     std::thread m_worker;
 };
 
-// How the caller of a copy waits for its job: returns once job.finished().
-// An empty waiter restores the plain blocking wait. Returns the previous one.
+// How the caller of a copy waits for its job: returns once job.finished(),
+// or earlier once it has asked the job to stop (the program quits while the
+// worker still waits for the kernel). An empty waiter restores the plain
+// blocking wait. Returns the previous one.
 using FileCopyWaiter = std::function<void(FileCopyJob& job)>;
 FileCopyWaiter SetFileCopyWaiter(FileCopyWaiter waiter);
-// Waits for the job with the installed waiter (a plain wait without one);
-// the job has finished when it returns.
+// Waits for the job with the installed waiter (a plain wait without one),
+// then for its worker to end, whichever way the waiter left: this is where
+// every copy's worker ends, so the job has finished when it returns or
+// raises, and nothing of the copy outlives the call.
 void WaitForFileCopy(FileCopyJob& job);
 
 // Cancels every copy that runs now (Quit calls it).
@@ -97,3 +104,10 @@ void CancelFileCopies();
 // either.
 void SetFileCopySpeedLimitForTests(uint64_t bytesPerSecond);
 uint64_t FileCopySpeedLimitForTests();
+
+// A test hook, and nothing else: `hold` runs on the worker of every copy
+// started from now on, before it copies anything, and the copy goes on when
+// it returns. A test blocks in it, in a read that never gets data, as a hung
+// network share holds a worker in the kernel where no cancel reaches it. An
+// empty one removes it; the program never sets one.
+void SetFileCopyHoldForTests(std::function<void()> hold);

@@ -22,6 +22,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
 
 namespace {
 
@@ -140,8 +144,13 @@ void UnhandledException(const std::exception& failure)
             state().unhandled = true;
         return;
     }
-    state().unhandled = true;
+    const bool quitBefore = state().quitCalled;
     ReportFailure(failure);
+    // The program was told to quit while the message was open (the session
+    // ended, Ctrl+C): the user did not see it out, and the quit stands, with
+    // its code, as it would from any other loop.
+    if (quitBefore || !state().quitCalled)
+        state().unhandled = true;
 }
 
 void Quit(int code)
@@ -159,6 +168,22 @@ void Quit(int code)
     std::vector<Ref<Window>> windows = OpenWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         (*it)->Close();
+    // Nothing else of the program stays on screen either: a message box (its
+    // loop ends with it, also one shown before the main loop runs), a menu,
+    // or a copy's progress window while its worker still waits for the
+    // kernel, which may take long after the windows have gone.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Hiding one may take another with it (a menu and its submenu).
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                shown.emplace_back(top);
+        }
+        for (const QPointer<QWidget>& top : shown) {
+            if (top)
+                top->hide();
+        }
+    }
     // Ends the event loop, and with it every loop nested in it. Without a
     // running loop (a test driving the program step by step) there is none
     // to end, and Qt would keep the request and end the next nested loop

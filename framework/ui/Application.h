@@ -49,12 +49,15 @@ void RuntimeRun();
 
 // The framework's handling of a failure that escaped start-up or the loop:
 // one clear message box; the caller then finalises and exits with status 1.
-// A cancellation shows no message, and after Quit keeps Quit's code.
+// A cancellation shows no message, and after Quit keeps Quit's code; so
+// does a quit that comes while the message is open.
 void UnhandledException(const std::exception& failure);
 
 // Cancels every file copy that runs (its caller raises CancelledException),
-// closes every open window (each Close event runs once) and ends the event
-// loop. Safe to call again while quitting. `code` becomes the exit status.
+// closes every open window (each Close event runs once), hides whatever else
+// is on screen (a message box, whose loop ends with it, a copy's progress
+// window) and ends the event loop. Safe to call again while quitting. `code`
+// becomes the exit status.
 void Quit(int code = 0);
 bool RuntimeIsQuitting();
 

@@ -202,8 +202,10 @@ struct WaitState {
 };
 
 // Whatever leaves the wait (its end, a cancel, Quit or a failure from
-// anywhere inside it): the copy is cancelled when unfinished, its worker has
-// ended, and the progress window, which reads the job, is gone.
+// anywhere inside it): the copy is cancelled when unfinished and the progress
+// window is gone. The worker may still wait for the kernel then (a hung
+// network share), for as long as the kernel likes; WaitForFileCopy waits for
+// it, with nothing left on screen.
 class WaitGuard {
 public:
     explicit WaitGuard(FileCopyJob& job)
@@ -215,7 +217,6 @@ public:
     {
         if (!m_job.finished())
             m_job.cancel();
-        m_job.wait();
         delete window.data();
         --activeWaits;
     }
@@ -242,10 +243,8 @@ void waitWithEventLoop(FileCopyJob& job)
     // Only the thread of a widget application has a loop to keep running;
     // once quitting, no loop runs any more.
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread() || ui_detail::quitRequested()) {
-        job.wait();
+    if (!app || QThread::currentThread() != app->thread() || ui_detail::quitRequested())
         return;
-    }
 
     // The window the user acted in (the one whose control's handler asked
     // for the copy), else the frontmost one, owns the copy: its controls take
@@ -260,13 +259,14 @@ void waitWithEventLoop(FileCopyJob& job)
     QEventLoop loop;
     state->loop = &loop;
     QTimer showTimer;
-    // Declared last, so that it ends the copy before anything the worker or
-    // the window may still reach goes away.
+    // Declared last, so that the window goes before the owner block it is
+    // set into. The worker reaches none of these: only the job, and through
+    // its finish notice the shared state.
     WaitGuard guard(job);
 
     job.whenFinished([state] {
-        // On the worker thread: the application outlives the wait, which
-        // joins the worker before it returns.
+        // On the worker thread: the application outlives the worker, which
+        // WaitForFileCopy waits for before the copy's call returns.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [state] { state->wakeFor(WaitState::Wake::Finished); }, Qt::QueuedConnection);
     });

@@ -26,7 +26,9 @@ constexpr std::chrono::milliseconds kShowAfter { 500 };
 // The progress window's object name, by which tests find it.
 constexpr const char* kObjectName = "BindlozCopyProgress";
 
-// The waiter itself; returns once the job has finished.
+// The waiter itself; returns once the job has finished, or earlier once it
+// has asked the job to stop (Quit, a failure inside the wait) and taken the
+// progress window away. WaitForFileCopy then waits for the worker.
 void waitWithEventLoop(FileCopyJob& job);
 
 // Whether a copy is being waited for now (drops are refused meanwhile).

@@ -17,28 +17,23 @@ namespace {
 
 constexpr std::array<int, 3> kQuitSignals { SIGTERM, SIGINT, SIGHUP };
 
-// The pipe's write end as the handler sees it; -1 while nothing is installed.
+// The pipe from the handler to the event loop. It is made once and stays
+// open until the process ends, as the handlers do: a handler may run on any
+// thread at any moment, and must only ever write to a pipe of its own, never
+// to a descriptor number that a closed pipe gave up and something else got.
+// Both are plain integers, which no static destructor can take away.
 volatile sig_atomic_t wakeWriteFd = -1;
+int wakeReadFd = -1;
 
-struct Installed {
-    int readFd = -1;
-    int writeFd = -1;
-    QSocketNotifier* notifier = nullptr;
-    std::array<struct sigaction, kQuitSignals.size()> previous {};
-    std::array<bool, kQuitSignals.size()> handled {};
-};
-
-Installed& installed()
-{
-    static Installed s;
-    return s;
-}
+// The end that wakes the event loop, while a runtime listens.
+QSocketNotifier* notifier = nullptr;
 
 extern "C" void wakeForQuit(int)
 {
     // Only async-signal-safe work here: one byte into the pipe, errno as the
     // interrupted code left it. A full pipe already holds a wake-up, which is
-    // all that is needed, so a failed write loses nothing.
+    // all that is needed, so a failed write loses nothing. Once no runtime
+    // listens, the byte is all the signal does.
     const int savedErrno = errno;
     const int fd = wakeWriteFd;
     if (fd >= 0) {
@@ -48,35 +43,45 @@ extern "C" void wakeForQuit(int)
     errno = savedErrno;
 }
 
-void drainWakePipe(int fd)
+void drainWakePipe()
 {
     char buffer[64];
-    while (read(fd, buffer, sizeof buffer) > 0) { }
+    while (read(wakeReadFd, buffer, sizeof buffer) > 0) { }
+}
+
+bool makeWakePipe()
+{
+    if (wakeReadFd >= 0)
+        return true;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    wakeReadFd = fds[0];
+    wakeWriteFd = fds[1];
+    return true;
 }
 
 } // namespace
 
 void ui_detail::installQuitSignals()
 {
-    Installed& s = installed();
-    if (s.notifier || !QCoreApplication::instance())
+    if (notifier || !QCoreApplication::instance())
         return;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!makeWakePipe()) {
         qWarning("Cannot watch for the signals that end a session (%s); they will end the program at once.",
             strerror(errno));
         return;
     }
-    s.readFd = fds[0];
-    s.writeFd = fds[1];
-    s.notifier = new QSocketNotifier(qintptr(s.readFd), QSocketNotifier::Read);
-    QObject::connect(s.notifier, &QSocketNotifier::activated, s.notifier, [] {
-        drainWakePipe(installed().readFd);
+    // A signal that came while no runtime listened had nothing to quit, and
+    // does not end this one.
+    drainWakePipe();
+    notifier = new QSocketNotifier(qintptr(wakeReadFd), QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        drainWakePipe();
         // Quit ignores a second call while it quits, so a signal that comes
         // again meanwhile changes nothing.
         DeliverEvent([] { Quit(0); });
     });
-    wakeWriteFd = s.writeFd;
 
     struct sigaction action { };
     action.sa_handler = &wakeForQuit;
@@ -84,26 +89,22 @@ void ui_detail::installQuitSignals()
     // Interrupted system calls elsewhere in the program go on as if nothing
     // had happened; the quit comes through the event loop.
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < kQuitSignals.size(); ++i) {
-        struct sigaction previous { };
-        if (sigaction(kQuitSignals[i], nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+    for (const int signal : kQuitSignals) {
+        struct sigaction current { };
+        if (sigaction(signal, nullptr, &current) != 0)
             continue;
-        s.handled[i] = sigaction(kQuitSignals[i], &action, &s.previous[i]) == 0;
+        // Ours already, from an earlier runtime in this process; or ignored
+        // on purpose by whoever started the program.
+        if (current.sa_handler == &wakeForQuit || current.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
     }
 }
 
 void ui_detail::removeQuitSignals()
 {
-    Installed& s = installed();
-    for (size_t i = 0; i < kQuitSignals.size(); ++i) {
-        if (s.handled[i])
-            sigaction(kQuitSignals[i], &s.previous[i], nullptr);
-    }
-    wakeWriteFd = -1;
-    delete s.notifier;
-    if (s.readFd >= 0)
-        close(s.readFd);
-    if (s.writeFd >= 0)
-        close(s.writeFd);
-    s = Installed {};
+    // The handlers and the pipe stay until the process ends (see the
+    // header); only the loop stops listening.
+    delete notifier;
+    notifier = nullptr;
 }

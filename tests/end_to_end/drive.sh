@@ -31,7 +31,9 @@
 #   - File > Quit chosen with the mouse while the naming window is open;
 #   - Ctrl+Q a tenth of a second after a large file is dropped, before the
 #     copy's progress window shows; no naming window ever comes;
-#   - SIGTERM while the naming window is open.
+#   - SIGTERM while the naming window is open;
+#   - SIGTERM, then SIGHUP and SIGTERM again and again until the program has
+#     ended: a signal that comes while it quits and finalises changes nothing.
 #
 # Suite hostile_names, each in a run of its own, with drags whose
 # text/uri-list holds exactly the bytes a file manager sends:
@@ -725,6 +727,19 @@ sigterm_with_naming_window() {
     expect_quit "SIGTERM with the naming window open"
 }
 
+signals_during_the_quit() {
+    start_program
+    drop_and_name "$small_source" "$work/drag-source.log" game.exe "$source_exe"
+    quitting=1
+    kill -TERM "$app_pid"
+    local i
+    for ((i = 0; i < 400; i++)); do
+        kill -HUP "$app_pid" 2>/dev/null && kill -TERM "$app_pid" 2>/dev/null || break
+        sleep 0.005
+    done
+    expect_quit "SIGTERM, then more signals while the program quits"
+}
+
 suite_ways_out() {
     start_drag_source "Drag source" "$work/drag-source.log" 40 40 "$source_exe"
     small_source=$source_geometry
@@ -735,6 +750,7 @@ suite_ways_out() {
     run file_quit_with_the_mouse "File > Quit chosen with the mouse with the naming window open"
     run ctrl_q_right_after_a_drop "Ctrl+Q a tenth of a second after a large file's drop"
     run sigterm_with_naming_window "SIGTERM with the naming window open"
+    run signals_during_the_quit "SIGTERM with the naming window open, then SIGHUP and SIGTERM until the program ends"
     end_runs "every way out quits with status 0 and leaves drive_c holding only exes"
 }
 

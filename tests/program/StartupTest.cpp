@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+
 namespace {
 
 bool s_loopRan = false;
@@ -135,6 +137,42 @@ TEST_F(ProgramTest, FailureDuringStartUpReachesUnhandledExceptionAndTheLoopNever
     EXPECT_FALSE(MenuBar1::implicitInstance);
     EXPECT_FALSE(FileTypes1::pWexe);
     EXPECT_EQ(RuntimeExit(), 1);
+}
+
+// A quit that comes while the start-up failure's message box is open (the
+// session ends, Ctrl+C in a terminal) takes the box away; the program then
+// finalises as usual and ends with status 0, the loop never run.
+TEST_F(ProgramTest, ASignalWhileTheStartUpFailureIsShownClosesItAndQuitsWithZero)
+{
+    startRuntime();
+    SetMsgBoxPresenter({});
+    s_loopRan = false;
+    bool boxShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (!boxShown && QApplication::activeModalWidget()) {
+            boxShown = true;
+            raise(SIGTERM);
+        }
+    });
+    poll.start(20);
+    // Should the signal not take the box away, the test fails rather than hangs.
+    QTimer::singleShot(10000, &poll, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+
+    RunMain(&failingStartup, &recordingLoop);
+
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(s_loopRan);
+    EXPECT_TRUE(RuntimeIsQuitting());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->metaObject()->className();
+    Finalize();
+    EXPECT_FALSE(MenuBar1::implicitInstance);
+    EXPECT_FALSE(FileTypes1::pWexe);
+    EXPECT_EQ(RuntimeExit(), 0);
 }
 
 TEST_F(ProgramTest, FileTypeWexeIsRegisteredOnceWithItsFourSettings)

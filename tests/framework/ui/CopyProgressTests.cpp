@@ -23,11 +23,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +74,7 @@ protected:
     {
         copy_progress::setShownHookForTests({});
         SetFileCopySpeedLimitForTests(0);
+        SetFileCopyHoldForTests({});
         UiTest::TearDown();
     }
 
@@ -256,6 +263,58 @@ TEST_F(CopyProgressTest, QuitFromTheRunningLoopEndsTheCopyAndTheLoop)
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
     EXPECT_EQ(RuntimeExit(), 5);
+}
+
+// A copy whose worker the kernel holds (a hung network share) cannot stop at
+// once. Quit still takes every window away at once, the progress window
+// included; the copy's call waits for the worker, without detaching it, and
+// once the worker is let go the loop ends with nothing left of the copy.
+TEST_F(CopyProgressTest, AfterQuitNoWindowStaysWhileTheWorkerWaitsForTheKernel)
+{
+    int release[2];
+    ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
+    // A read that gets no data until the test writes some; a test that goes
+    // wrong gets it back after a while rather than hanging.
+    SetFileCopyHoldForTests([fd = release[0]] {
+        pollfd ready { fd, POLLIN, 0 };
+        if (poll(&ready, 1, 20000) == 1) {
+            char byte;
+            [[maybe_unused]] const ssize_t got = read(fd, &byte, 1);
+        }
+    });
+    const CopyFromTheLoop copy(main->widget(), source("game.exe", MiB), drive);
+    QStringList shownAfterQuit;
+    std::atomic<bool> released { false };
+    std::thread releaser;
+    OnProgressWindow watch([&](QDialog*) {
+        Quit(0);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                shownAfterQuit << top->windowTitle();
+        }
+        releaser = std::thread([&released, fd = release[1]] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            released = true;
+            [[maybe_unused]] const ssize_t put = write(fd, "x", 1);
+        });
+    });
+    Watchdog watchdog;
+
+    RuntimeRun();
+    const bool releasedWhenTheLoopEnded = released;
+    if (releaser.joinable())
+        releaser.join();
+    close(release[0]);
+    close(release[1]);
+
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_TRUE(watch.shown());
+    EXPECT_TRUE(shownAfterQuit.isEmpty()) << shownAfterQuit.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(releasedWhenTheLoopEnded);
+    EXPECT_TRUE(copy.cancelled);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(Names(tmp.file("drive_c")).empty());
+    EXPECT_EQ(RuntimeExit(), 0);
 }
 
 // While a copy is waited for, the handler that asked for it has not ended:

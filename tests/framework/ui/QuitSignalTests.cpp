@@ -1,6 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP quit as Quit(0) does, through the event loop:
 // every Close event runs once, a running copy stops and leaves nothing, and
-// a second signal while quitting changes nothing.
+// a second signal while quitting, or after, changes nothing.
 
 #include "UiFixture.h"
 
@@ -11,6 +11,7 @@
 #include "support/ProgressWindowWatch.h"
 #include "support/TempDir.h"
 
+#include <QProcess>
 #include <QTimer>
 
 #include <csignal>
@@ -99,15 +100,21 @@ TEST_F(UiTest, ASignalAfterQuitKeepsQuitsCode)
     EXPECT_EQ(RuntimeExit(), 6);
 }
 
-// The runtime leaves each signal as it found it when it ends, and a signal
-// that the program was started with ignored stays ignored.
-TEST_F(UiTest, TheRuntimeLeavesTheSignalsAsItFoundThem)
+// Once the runtime has ended, the signals stay caught until the process
+// ends, and one that came meanwhile does not quit the next runtime. A signal
+// set to be ignored stays ignored, and one set back to its default is caught
+// again by the next runtime.
+TEST_F(UiTest, TheSignalsStayCaughtUntilTheProcessEndsAndIgnoredOnesStayIgnored)
 {
-    EXPECT_NE(CurrentHandler(SIGTERM), SIG_DFL);
     RuntimeExit();
-    EXPECT_EQ(CurrentHandler(SIGTERM), SIG_DFL);
-    EXPECT_EQ(CurrentHandler(SIGINT), SIG_DFL);
-    EXPECT_EQ(CurrentHandler(SIGHUP), SIG_DFL);
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+        EXPECT_NE(CurrentHandler(signal), SIG_DFL) << strsignal(signal);
+    // Were it not caught, it would end this test program here.
+    raise(SIGTERM);
+    StartRuntimeAgain();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(RuntimeIsQuitting());
+    RuntimeExit();
 
     std::signal(SIGHUP, SIG_IGN);
     StartRuntimeAgain();
@@ -120,6 +127,25 @@ TEST_F(UiTest, TheRuntimeLeavesTheSignalsAsItFoundThem)
 
     std::signal(SIGHUP, SIG_DFL);
     StartRuntimeAgain();
+    EXPECT_NE(CurrentHandler(SIGHUP), SIG_DFL);
+}
+
+// A program that ends as Bindlo[z] does, with another signal at each step of
+// its way out after the first one (during the Close events, after the loop,
+// inside RuntimeExit, after it, among the static destructors), ends with
+// status 0 and takes every step.
+TEST(QuitSignalProcess, ASecondSignalAtAnyStepOfTheWayOutChangesNothing)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QStringLiteral(BINDLOZ_QUIT_SIGNAL_CHILD), {});
+    ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(30000));
+
+    const QByteArray errors = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArray("ended\n"));
 }
 
 // A signal while a handler waits for a copy, before its progress window
