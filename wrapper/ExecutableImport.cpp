@@ -17,6 +17,7 @@
 #include <climits>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -145,27 +146,29 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 
     const Ref<FolderItem> drive = DriveFolder();
     const Ref<FolderItem> dropped = Present(item.FolderItem(), "the dropped file");
+    std::string copy;
     try {
-        filecopy = CopyUnderFreeName(dropped, drive);
+        copy = CopyUnderFreeName(dropped, drive);
     } catch (const IOException& failure) {
         // A failed copy leaves nothing in the drive folder; the message says
         // why, and that the import did not happen.
         MsgBox(FailureMessage(failure) + " Nothing was imported.");
         return;
     }
+    beginImport(copy);
     Present(::wname(), "the naming window")->Show();
-    importState = ImportState::AwaitingName;
 }
 
-// Every way out of the naming window passes here: "Do it" once it has taken
-// a name, and the window's Close event for every way out (the one that
-// follows "Do it" included). So the state never outlives the window, and
-// only the first of the two can end an unfinished import.
-bool Window1::stopAwaitingName()
+void Window1::beginImport(const std::string& copy)
 {
-    const bool awaited = importState == ImportState::AwaitingName;
-    importState = ImportState::Idle;
-    return awaited;
+    filecopy = copy;
+    m_awaitingName = true;
+}
+
+void Window1::takeName(const std::string& typed)
+{
+    exename = typed;
+    m_awaitingName = false;
 }
 
 // Renames the copy to the typed name and moves it into the executables
@@ -229,13 +232,14 @@ void Window1::renameAndMoveCopy()
     }
 }
 
-// Ends an import that did not finish: its copy leaves the drive folder and
-// is forgotten. Only the copy this import made is named by filecopy, so no
-// other entry of the drive folder is ever touched.
-void Window1::abandonImport()
+// Only the copy this import made is named by filecopy, so no other entry of
+// the drive folder is ever touched.
+void Window1::abandonImportIfUnnamed()
 {
-    const std::string copy = filecopy;
-    filecopy.clear();
+    if (!m_awaitingName)
+        return;
+    m_awaitingName = false;
+    const std::string copy = std::exchange(filecopy, std::string());
     if (const std::string stays = DiscardCopy(copy); !stays.empty())
         MsgBox(stays);
 }
@@ -256,10 +260,9 @@ void wname::PushButton1_Action(PushButton&)
         return;
     }
 
-    // The name is given, so the window's Close event leaves the copy to
-    // Mainthread.
-    Present(::Window1(), "the main window")->exename = text;
-    Present(::Window1(), "the main window")->stopAwaitingName();
+    // The name is taken before the window closes, so that its Close event
+    // leaves the copy to Mainthread.
+    Present(::Window1(), "the main window")->takeName(text);
     Present(::wname(), "the naming window")->Close();
     Present(::Window1(), "the main window")->Mainthread();
 }
@@ -280,6 +283,6 @@ void wname::PushButton2_Action(PushButton&)
 void wname::Event_Close()
 {
     const Ref<class Window1> main = RuntimeCheckCast<class Window1>(GetImplicitWindow("Window1.Window1"));
-    if (main && main->stopAwaitingName())
-        main->abandonImport();
+    if (main)
+        main->abandonImportIfUnnamed();
 }

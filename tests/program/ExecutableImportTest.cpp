@@ -255,7 +255,7 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
         ASSERT_EQ(namingWindow(), window);
         EXPECT_EQ(namingWindow()->dataname()->Text(), c.typed);
         EXPECT_EQ(mainWindow()->exename, "");
-        EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+        EXPECT_TRUE(mainWindow()->awaitingName());
         EXPECT_EQ(driveNames(), (Names { "exes", "loose.exe", "setup.exe" }));
         EXPECT_EQ(folderNames(exesPath()), (Names { "dangling.exe", "game.exe" }));
     }
@@ -468,18 +468,18 @@ TEST_F(ImportTest, ImportThatFailsBeforeItsFirstStepLeavesNoStateBehind)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("drive_c"), std::string::npos) << messages()[0];
     EXPECT_FALSE(namingWindow());
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_FALSE(mainWindow()->awaitingName());
     EXPECT_EQ(mainWindow()->exename, "");
     EXPECT_EQ(mainWindow()->filecopy, "");
 
     ASSERT_EQ(::rename(away.c_str(), drivePath().c_str()), 0);
     ASSERT_TRUE(drop({ outsideFile("second.exe") }));
     ASSERT_TRUE(namingWindow());
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+    EXPECT_TRUE(mainWindow()->awaitingName());
     namingWindow()->widget()->close();
     processEvents();
 
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_FALSE(mainWindow()->awaitingName());
     EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
 }
 
