@@ -16,7 +16,11 @@ configure: setup
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# Only the program and what it needs to start (the framework library and the
+# bundle's resources with its wrapper), so that the window does not wait for
+# the tests, fuzzers and benchmarks to compile.
+run: configure
+	cmake --build --preset $(PRESET) --target Bindloz
 	$(BUILD_DIR)/Bindloz.app/Contents/MacOS/Bindloz
 
 # Every test: the unit and offscreen window tests, the end-to-end suite under

@@ -25,11 +25,6 @@ public:
     std::string filecopy;
     std::string newname;
 
-    // Where an import stands: idle, or its copy lies in the drive folder
-    // while the naming window awaits a name for it.
-    enum class ImportState { Idle, AwaitingName };
-    ImportState importState = ImportState::Idle;
-
     // Construction hooks.
     void Layout() override;
     void CreateControls() override;
@@ -66,14 +61,22 @@ public:
     void Event_Close() override;
     void Event_Open() override;
 
+    // An import from its drop to the end of its naming window. The drop
+    // begins it once its copy lies in the drive folder; the naming window
+    // then awaits a name until "Do it" takes one (Mainthread finishes the
+    // import from there) or the window closes without one.
+    // Sets filecopy to the copy's name; the import now awaits a name.
+    void beginImport(const std::string& copy);
+    bool awaitingName() const { return m_awaitingName; }
+    // "Do it" has accepted the typed text: it becomes exename, and the
+    // import no longer awaits a name.
+    void takeName(const std::string& typed);
+    // The naming window has closed. An import that still awaits a name ends
+    // unfinished: its copy leaves the drive folder and filecopy is emptied.
+    // After takeName, or with no import at all, nothing happens.
+    void abandonImportIfUnnamed();
     // Renames the dropped copy and moves it into the executables folder.
     void Mainthread();
-    // Sets the import state back to idle; every way out of the naming window
-    // calls it. Yields whether the import was awaiting a name until then.
-    bool stopAwaitingName();
-    // Ends an import that did not finish: removes its copy from the drive
-    // folder and empties filecopy.
-    void abandonImport();
     // Refills the executable list from the executables folder.
     void Checkforexes();
 
@@ -84,6 +87,8 @@ public:
     void selectSentinel();
 
 private:
+    bool m_awaitingName = false;
+
     // Mainthread's steps on the files, without the ending that every way
     // out of them shares.
     void renameAndMoveCopy();

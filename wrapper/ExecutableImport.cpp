@@ -17,7 +17,9 @@
 #include <climits>
 #include <exception>
 #include <string>
+#include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,12 +79,29 @@ long LongestName(const Ref<FolderItem>& folder)
     return errno == 0 ? LONG_MAX : NAME_MAX;
 }
 
+// Whether the entries `one` and `other` of the folder are the same file:
+// both exist and have the same device and inode. Each name is looked up as
+// the folder's file system looks names up, so where it ignores letter case
+// "setup.exe" finds "Setup.exe"; the entry itself counts, never what a
+// symbolic link points to, so a link is always a file of its own.
+bool SameEntry(const Ref<FolderItem>& folder, const std::string& one, const std::string& other)
+{
+    struct stat first;
+    struct stat second;
+    const auto lookUp = [&folder](const std::string& name, struct stat& st) {
+        const Ref<FolderItem> entry = folder->Child(name);
+        return entry && !entry->NativePath().empty() && ::lstat(entry->NativePath().c_str(), &st) == 0;
+    };
+    return lookUp(one, first) && lookUp(other, second) && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
 // Why the typed text cannot become the file name "<text>.exe" in the
 // executables folder, as a message that says what to do; "" when it can.
 // The name is shown with its control characters as visible escapes, so that
 // a pasted NUL never cuts the message short. `ownCopy` is this import's copy
 // in the drive folder, the one file there that may bear the new name: the
-// rename then keeps the name it has.
+// rename then has nothing to do.
 std::string NameRefusal(
     const std::string& text, const Ref<FolderItem>& exes, const Ref<FolderItem>& drive, const std::string& ownCopy)
 {
@@ -105,8 +124,10 @@ std::string NameRefusal(
             + " is already in the wrapper. Please choose another name.";
     // The copy is renamed where it lies, in the drive folder, before it
     // moves; a file of the new name there would refuse the rename only once
-    // the naming window had gone.
-    if (fileName != ownCopy && Present(drive->Child(fileName), "the drive folder")->Exists())
+    // the naming window had gone. What the name finds is compared with the
+    // copy by identity, not by spelling: where the drive folder ignores
+    // letter case, "setup.exe" finds the copy "Setup.exe" itself.
+    if (Present(drive->Child(fileName), "the drive folder")->Exists() && !SameEntry(drive, fileName, ownCopy))
         return "The wrapper's drive folder already holds a file named " + QuotedName(fileName)
             + ", beside its executables. Please choose another name.";
     return std::string();
@@ -145,27 +166,29 @@ void Window1::BevelButton1_DropObject(BevelButton&, DragItem& item, int32_t)
 
     const Ref<FolderItem> drive = DriveFolder();
     const Ref<FolderItem> dropped = Present(item.FolderItem(), "the dropped file");
+    std::string copy;
     try {
-        filecopy = CopyUnderFreeName(dropped, drive);
+        copy = CopyUnderFreeName(dropped, drive);
     } catch (const IOException& failure) {
         // A failed copy leaves nothing in the drive folder; the message says
         // why, and that the import did not happen.
         MsgBox(FailureMessage(failure) + " Nothing was imported.");
         return;
     }
+    beginImport(copy);
     Present(::wname(), "the naming window")->Show();
-    importState = ImportState::AwaitingName;
 }
 
-// Every way out of the naming window passes here: "Do it" once it has taken
-// a name, and the window's Close event for every way out (the one that
-// follows "Do it" included). So the state never outlives the window, and
-// only the first of the two can end an unfinished import.
-bool Window1::stopAwaitingName()
+void Window1::beginImport(const std::string& copy)
 {
-    const bool awaited = importState == ImportState::AwaitingName;
-    importState = ImportState::Idle;
-    return awaited;
+    filecopy = copy;
+    m_awaitingName = true;
+}
+
+void Window1::takeName(const std::string& typed)
+{
+    exename = typed;
+    m_awaitingName = false;
 }
 
 // Renames the copy to the typed name and moves it into the executables
@@ -197,8 +220,9 @@ void Window1::Mainthread()
 
 void Window1::renameAndMoveCopy()
 {
+    const Ref<FolderItem> drive = DriveFolder();
     const Ref<FolderItem> copy
-        = Present(DriveFolder()->Child(filecopy), "the copy " + QuotedName(filecopy) + " in the drive folder");
+        = Present(drive->Child(filecopy), "the copy " + QuotedName(filecopy) + " in the drive folder");
     if (!copy->Exists()) {
         MsgBox("Error when applying new name");
         return;
@@ -207,8 +231,17 @@ void Window1::renameAndMoveCopy()
     // The copy's name on disk: filecopy until the rename, newname after.
     const auto current = [this] { return newname.empty() ? filecopy : newname; };
     try {
-        copy->setName(exename + ".exe");
-        newname = copy->Name();
+        const std::string fileName = exename + ".exe";
+        if (SameEntry(drive, fileName, filecopy)) {
+            // The new name finds the copy already: it is its own name, or the
+            // drive folder ignores letter case, where a rename that never
+            // replaces would refuse a new case. The move gives the executable
+            // the name as typed.
+            newname = fileName;
+        } else {
+            copy->setName(fileName);
+            newname = copy->Name();
+        }
         const Ref<FolderItem> renamed = Present(
             DriveFolder()->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
         renamed->MoveFileTo(ExecutablesFolder());
@@ -229,13 +262,14 @@ void Window1::renameAndMoveCopy()
     }
 }
 
-// Ends an import that did not finish: its copy leaves the drive folder and
-// is forgotten. Only the copy this import made is named by filecopy, so no
-// other entry of the drive folder is ever touched.
-void Window1::abandonImport()
+// Only the copy this import made is named by filecopy, so no other entry of
+// the drive folder is ever touched.
+void Window1::abandonImportIfUnnamed()
 {
-    const std::string copy = filecopy;
-    filecopy.clear();
+    if (!m_awaitingName)
+        return;
+    m_awaitingName = false;
+    const std::string copy = std::exchange(filecopy, std::string());
     if (const std::string stays = DiscardCopy(copy); !stays.empty())
         MsgBox(stays);
 }
@@ -256,10 +290,9 @@ void wname::PushButton1_Action(PushButton&)
         return;
     }
 
-    // The name is given, so the window's Close event leaves the copy to
-    // Mainthread.
-    Present(::Window1(), "the main window")->exename = text;
-    Present(::Window1(), "the main window")->stopAwaitingName();
+    // The name is taken before the window closes, so that its Close event
+    // leaves the copy to Mainthread.
+    Present(::Window1(), "the main window")->takeName(text);
     Present(::wname(), "the naming window")->Close();
     Present(::Window1(), "the main window")->Mainthread();
 }
@@ -280,6 +313,6 @@ void wname::PushButton2_Action(PushButton&)
 void wname::Event_Close()
 {
     const Ref<class Window1> main = RuntimeCheckCast<class Window1>(GetImplicitWindow("Window1.Window1"));
-    if (main && main->stopAwaitingName())
-        main->abandonImport();
+    if (main)
+        main->abandonImportIfUnnamed();
 }

@@ -256,13 +256,69 @@ TEST_F(ImportTest, NameThatCannotBeTheFileNameIsRefusedAndStaysToBeCorrected)
         ASSERT_EQ(namingWindow(), window);
         EXPECT_EQ(namingWindow()->dataname()->Text(), c.typed);
         EXPECT_EQ(mainWindow()->exename, "");
-        EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+        EXPECT_TRUE(mainWindow()->awaitingName());
         EXPECT_EQ(driveNames(), (Names { "exes", "loose.exe", "setup.exe" }));
         EXPECT_EQ(folderNames(exesPath()), (Names { "dangling.exe", "game.exe" }));
     }
     EXPECT_EQ(ReadFile(exesPath() + "/game.exe"), "the one already there");
     EXPECT_EQ(ReadFile(drivePath() + "/loose.exe"), "someone else's");
     EXPECT_FALSE(PathExists(wrapperPath() + "/Contents/Resources/evil.exe"));
+}
+
+// A drive folder that ignores letter case (ext4 with casefold, a common home
+// for Wine prefixes) finds the copy "Setup.exe" under the typed "setup.exe"
+// as well. A hard link stands in for that lookup here: a second name that
+// leads to the copy itself. Only the copy may answer to the new name: a
+// separate file, or a link that points at the copy, is still in the way.
+TEST_F(ImportTest, TypedNameThatFindsTheCopyItselfIsTakenAndAnyOtherFileIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::string dropped;
+        std::string typed;
+        std::function<void(const std::string& copy, const std::string& other)> make;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        { "a second name of the copy", "Setup.exe", "setup",
+            [](auto& copy, auto& other) { ASSERT_EQ(::link(copy.c_str(), other.c_str()), 0); }, true },
+        { "another file with the same bytes", "Game.exe", "game",
+            [](auto&, auto& other) { WriteFile(other, "MZ dropped"); }, false },
+        { "a symbolic link to the copy", "Tool.exe", "tool",
+            [](auto& copy, auto& other) { ASSERT_EQ(::symlink(copy.c_str(), other.c_str()), 0); }, false },
+    };
+    startProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearMessages();
+        ASSERT_TRUE(drop({ outsideFile(c.dropped) }));
+        const std::string other = drivePath() + "/" + c.typed + ".exe";
+        c.make(drivePath() + "/" + c.dropped, other);
+        typeName(c.typed);
+
+        pressDoIt();
+
+        if (c.taken) {
+            EXPECT_EQ(messages(), Names {});
+            EXPECT_FALSE(namingWindow());
+            EXPECT_EQ(ReadFile(exesPath() + "/" + c.typed + ".exe"), "MZ dropped");
+            EXPECT_EQ(rows(), (Names { "Select executable", c.typed + ".exe" }));
+            EXPECT_FALSE(mainWindow()->awaitingName());
+            // Where letter case is ignored the two names are one entry and
+            // the move takes both; the stand-in's first name stays.
+            ::unlink((drivePath() + "/" + c.dropped).c_str());
+        } else {
+            EXPECT_EQ(messages(),
+                Names { "The wrapper's drive folder already holds a file named \u201C" + c.typed
+                    + ".exe\u201D, beside its executables. Please choose another name." });
+            ASSERT_TRUE(namingWindow());
+            EXPECT_TRUE(PathExists(drivePath() + "/" + c.dropped));
+            EXPECT_TRUE(mainWindow()->awaitingName());
+            pressCancel();
+        }
+        ::unlink(other.c_str());
+        EXPECT_EQ(driveNames(), Names { "exes" });
+    }
 }
 
 TEST_F(ImportTest, CopyGoneBeforeDoItSaysSoAndStillEndsTheImport)
@@ -492,18 +548,18 @@ TEST_F(ImportTest, ImportThatFailsBeforeItsFirstStepLeavesNoStateBehind)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("drive_c"), std::string::npos) << messages()[0];
     EXPECT_FALSE(namingWindow());
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_FALSE(mainWindow()->awaitingName());
     EXPECT_EQ(mainWindow()->exename, "");
     EXPECT_EQ(mainWindow()->filecopy, "");
 
     ASSERT_EQ(::rename(away.c_str(), drivePath().c_str()), 0);
     ASSERT_TRUE(drop({ outsideFile("second.exe") }));
     ASSERT_TRUE(namingWindow());
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::AwaitingName);
+    EXPECT_TRUE(mainWindow()->awaitingName());
     namingWindow()->widget()->close();
     processEvents();
 
-    EXPECT_EQ(mainWindow()->importState, Window1::ImportState::Idle);
+    EXPECT_FALSE(mainWindow()->awaitingName());
     EXPECT_EQ(driveNames(), (Names { "exes", "first.exe" }));
 }
 
