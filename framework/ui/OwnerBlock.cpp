@@ -1,5 +1,7 @@
 #include "framework/ui/OwnerBlock.h"
 
+#include "framework/ui/Ui_p.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -114,23 +116,13 @@ private:
     }
 };
 
-void installFilter()
-{
-    static QPointer<OwnerBlockFilter> filter;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (filter || !application)
-        return;
-    filter = new OwnerBlockFilter(application);
-    application->installEventFilter(filter);
-}
-
 } // namespace
 
 ui_detail::OwnerBlock::OwnerBlock(QWidget* owner, std::function<void()> onEscape)
     : m_owner(owner)
     , m_onEscape(std::move(onEscape))
 {
-    installFilter();
+    ui_detail::installApplicationFilter<OwnerBlockFilter>();
     blocks().push_back(this);
 }
 
