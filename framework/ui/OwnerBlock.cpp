@@ -17,7 +17,7 @@ namespace {
 using ui_detail::OwnerBlock;
 
 // The blocks that live now, oldest first.
-std::vector<OwnerBlock*>& blocks()
+std::vector<OwnerBlock*>& liveBlocks()
 {
     static std::vector<OwnerBlock*> list;
     return list;
@@ -53,7 +53,7 @@ bool isUserInput(QEvent::Type type)
 // The newest block that holds now and covers `widget`, or none.
 const OwnerBlock* blockCovering(const QWidget* widget)
 {
-    const auto& list = blocks();
+    const auto& list = liveBlocks();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if ((*it)->holds() && (*it)->covers(widget))
             return *it;
@@ -70,7 +70,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (blocks().empty() || !watched->isWidgetType())
+        if (liveBlocks().empty() || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         const QEvent::Type type = event->type();
@@ -105,7 +105,7 @@ private:
         QTimer::singleShot(0, widget, [owner = QPointer<QWidget>(widget)] {
             if (!owner || QApplication::activePopupWidget() || QApplication::activeWindow() != owner)
                 return;
-            const auto& list = blocks();
+            const auto& list = liveBlocks();
             for (auto it = list.rbegin(); it != list.rend(); ++it) {
                 if ((*it)->owner() == owner && (*it)->holds()) {
                     (*it)->handFocusToBlocker();
@@ -123,12 +123,12 @@ ui_detail::OwnerBlock::OwnerBlock(QWidget* owner, std::function<void()> onEscape
     , m_onEscape(std::move(onEscape))
 {
     ui_detail::installApplicationFilter<OwnerBlockFilter>();
-    blocks().push_back(this);
+    liveBlocks().push_back(this);
 }
 
 ui_detail::OwnerBlock::~OwnerBlock()
 {
-    auto& list = blocks();
+    auto& list = liveBlocks();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
@@ -168,3 +168,5 @@ void ui_detail::OwnerBlock::handFocusToBlocker() const
     m_blocker->raise();
     m_blocker->activateWindow();
 }
+
+bool ui_detail::OwnerBlock::blocks(const QWidget* widget) { return widget && blockCovering(widget); }

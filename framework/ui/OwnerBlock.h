@@ -17,6 +17,10 @@ namespace ui_detail {
 // touch, context-menu and drag-and-drop input, so a drag onto it is refused.
 // When the owner is activated, the blocking window takes the focus back.
 //
+// The block holds on every road to a control, not only on input: event
+// delivery asks blocks() and runs no handler of a blocked control, whatever
+// asked for it (an accessibility action, a programmatic click).
+//
 // One application-wide event filter does the blocking for every block.
 class OwnerBlock {
 public:
@@ -42,6 +46,9 @@ public:
     void escape() const;
     // Raises and activates the blocking window, if it is shown.
     void handFocusToBlocker() const;
+
+    // Whether a block that holds now covers `widget`.
+    static bool blocks(const QWidget* widget);
 
 private:
     QPointer<QWidget> m_owner;
