@@ -50,15 +50,37 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-// The newest block that holds now and covers `widget`, or none.
-const OwnerBlock* blockCovering(const QWidget* widget)
+// The newest block that holds now and meets `test`, or none.
+template <class Test> const OwnerBlock* newestHolding(Test test)
 {
     const auto& list = liveBlocks();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->holds() && (*it)->covers(widget))
+        if ((*it)->holds() && test(**it))
             return *it;
     }
     return nullptr;
+}
+
+const OwnerBlock* blockCovering(const QWidget* widget)
+{
+    return newestHolding([widget](const OwnerBlock& block) { return block.covers(widget); });
+}
+
+// Brings the window that blocks `owner` back in front of it, once the event
+// at hand has settled and no menu is open any more. With `onlyWhenActive`,
+// the owner must still be the active window then: the user may have gone to
+// another window meanwhile.
+void handOverLater(QWidget* owner, bool onlyWhenActive)
+{
+    if (!owner)
+        return;
+    QTimer::singleShot(0, owner, [owner = QPointer<QWidget>(owner), onlyWhenActive] {
+        if (!owner || QApplication::activePopupWidget() || (onlyWhenActive && QApplication::activeWindow() != owner))
+            return;
+        if (const OwnerBlock* block
+            = newestHolding([&owner](const OwnerBlock& candidate) { return candidate.owner() == owner; }))
+            block->handFocusToBlocker();
+    });
 }
 
 // Sees every event of the application before its receiver does; lets all
@@ -74,8 +96,17 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         const QEvent::Type type = event->type();
-        if (type == QEvent::WindowActivate) {
-            handOver(widget);
+        // The owner was activated (a click on its frame, its menu bar or its
+        // content): the keys belong to the window that blocks it.
+        if (type == QEvent::WindowActivate && widget->isWindow()) {
+            handOverLater(widget, true);
+            return false;
+        }
+        // A menu closed (chosen, Escape, a click away): if it was the
+        // owner's (a menu leaves its window the active one), the keys go
+        // back to the window that blocks it.
+        if (type == QEvent::Hide && widget->windowType() == Qt::Popup) {
+            handOverLater(QApplication::activeWindow(), true);
             return false;
         }
         if (!isUserInput(type))
@@ -83,6 +114,11 @@ protected:
         const OwnerBlock* block = blockCovering(widget);
         if (!block)
             return false;
+        // A click on the owner's content asks for the window in front of it,
+        // also when the owner was active already and no activation follows
+        // (the blocking window was minimised).
+        if (type == QEvent::MouseButtonPress)
+            handOverLater(block->owner(), false);
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
@@ -92,27 +128,6 @@ protected:
             static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
         event->ignore();
         return true;
-    }
-
-private:
-    // The owner was activated (a click on its frame, its menu bar or its
-    // content): the keys belong to the window that blocks it. The hand-over
-    // waits for the activation to settle, and for an open menu to close.
-    static void handOver(QWidget* widget)
-    {
-        if (!widget->isWindow())
-            return;
-        QTimer::singleShot(0, widget, [owner = QPointer<QWidget>(widget)] {
-            if (!owner || QApplication::activePopupWidget() || QApplication::activeWindow() != owner)
-                return;
-            const auto& list = liveBlocks();
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                if ((*it)->owner() == owner && (*it)->holds()) {
-                    (*it)->handFocusToBlocker();
-                    return;
-                }
-            }
-        });
     }
 };
 
@@ -165,6 +180,10 @@ void ui_detail::OwnerBlock::handFocusToBlocker() const
 {
     if (!m_blocker || !m_blocker->isVisible())
         return;
+    // A minimised window counts as shown; raising or activating it alone
+    // would leave it out of sight, and the keys with it.
+    if (m_blocker->isMinimized())
+        m_blocker->setWindowState(m_blocker->windowState() & ~Qt::WindowMinimized);
     m_blocker->raise();
     m_blocker->activateWindow();
 }
