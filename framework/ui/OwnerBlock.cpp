@@ -1,5 +1,7 @@
 #include "framework/ui/OwnerBlock.h"
 
+#include "framework/ui/Ui_p.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -15,7 +17,7 @@ namespace {
 using ui_detail::OwnerBlock;
 
 // The blocks that live now, oldest first.
-std::vector<OwnerBlock*>& blocks()
+std::vector<OwnerBlock*>& liveBlocks()
 {
     static std::vector<OwnerBlock*> list;
     return list;
@@ -48,15 +50,37 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-// The newest block that holds now and covers `widget`, or none.
-const OwnerBlock* blockCovering(const QWidget* widget)
+// The newest block that holds now and meets `test`, or none.
+template <class Test> const OwnerBlock* newestHolding(Test test)
 {
-    const auto& list = blocks();
+    const auto& list = liveBlocks();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->holds() && (*it)->covers(widget))
+        if ((*it)->holds() && test(**it))
             return *it;
     }
     return nullptr;
+}
+
+const OwnerBlock* blockCovering(const QWidget* widget)
+{
+    return newestHolding([widget](const OwnerBlock& block) { return block.covers(widget); });
+}
+
+// Brings the window that blocks `owner` back in front of it, once the event
+// at hand has settled and no menu is open any more. With `onlyWhenActive`,
+// the owner must still be the active window then: the user may have gone to
+// another window meanwhile.
+void handOverLater(QWidget* owner, bool onlyWhenActive)
+{
+    if (!owner)
+        return;
+    QTimer::singleShot(0, owner, [owner = QPointer<QWidget>(owner), onlyWhenActive] {
+        if (!owner || QApplication::activePopupWidget() || (onlyWhenActive && QApplication::activeWindow() != owner))
+            return;
+        if (const OwnerBlock* block
+            = newestHolding([&owner](const OwnerBlock& candidate) { return candidate.owner() == owner; }))
+            block->handFocusToBlocker();
+    });
 }
 
 // Sees every event of the application before its receiver does; lets all
@@ -68,12 +92,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (blocks().empty() || !watched->isWidgetType())
+        if (liveBlocks().empty() || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         const QEvent::Type type = event->type();
-        if (type == QEvent::WindowActivate) {
-            handOver(widget);
+        // The owner was activated (a click on its frame, its menu bar or its
+        // content): the keys belong to the window that blocks it.
+        if (type == QEvent::WindowActivate && widget->isWindow()) {
+            handOverLater(widget, true);
+            return false;
+        }
+        // A menu closed (chosen, Escape, a click away): if it was the
+        // owner's (a menu leaves its window the active one), the keys go
+        // back to the window that blocks it.
+        if (type == QEvent::Hide && widget->windowType() == Qt::Popup) {
+            handOverLater(QApplication::activeWindow(), true);
             return false;
         }
         if (!isUserInput(type))
@@ -81,6 +114,11 @@ protected:
         const OwnerBlock* block = blockCovering(widget);
         if (!block)
             return false;
+        // A click on the owner's content asks for the window in front of it,
+        // also when the owner was active already and no activation follows
+        // (the blocking window was minimised).
+        if (type == QEvent::MouseButtonPress)
+            handOverLater(block->owner(), false);
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
@@ -91,38 +129,7 @@ protected:
         event->ignore();
         return true;
     }
-
-private:
-    // The owner was activated (a click on its frame, its menu bar or its
-    // content): the keys belong to the window that blocks it. The hand-over
-    // waits for the activation to settle, and for an open menu to close.
-    static void handOver(QWidget* widget)
-    {
-        if (!widget->isWindow())
-            return;
-        QTimer::singleShot(0, widget, [owner = QPointer<QWidget>(widget)] {
-            if (!owner || QApplication::activePopupWidget() || QApplication::activeWindow() != owner)
-                return;
-            const auto& list = blocks();
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                if ((*it)->owner() == owner && (*it)->holds()) {
-                    (*it)->handFocusToBlocker();
-                    return;
-                }
-            }
-        });
-    }
 };
-
-void installFilter()
-{
-    static QPointer<OwnerBlockFilter> filter;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (filter || !application)
-        return;
-    filter = new OwnerBlockFilter(application);
-    application->installEventFilter(filter);
-}
 
 } // namespace
 
@@ -130,13 +137,13 @@ ui_detail::OwnerBlock::OwnerBlock(QWidget* owner, std::function<void()> onEscape
     : m_owner(owner)
     , m_onEscape(std::move(onEscape))
 {
-    installFilter();
-    blocks().push_back(this);
+    ui_detail::installApplicationFilter<OwnerBlockFilter>();
+    liveBlocks().push_back(this);
 }
 
 ui_detail::OwnerBlock::~OwnerBlock()
 {
-    auto& list = blocks();
+    auto& list = liveBlocks();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
@@ -173,6 +180,12 @@ void ui_detail::OwnerBlock::handFocusToBlocker() const
 {
     if (!m_blocker || !m_blocker->isVisible())
         return;
+    // A minimised window counts as shown; raising or activating it alone
+    // would leave it out of sight, and the keys with it.
+    if (m_blocker->isMinimized())
+        m_blocker->setWindowState(m_blocker->windowState() & ~Qt::WindowMinimized);
     m_blocker->raise();
     m_blocker->activateWindow();
 }
+
+bool ui_detail::OwnerBlock::blocks(const QWidget* widget) { return widget && blockCovering(widget); }

@@ -15,7 +15,13 @@ namespace ui_detail {
 // not allow (Qt drops a blocked window's close requests and all its input).
 // Everything else in the owner (its controls) refuses mouse, key, wheel,
 // touch, context-menu and drag-and-drop input, so a drag onto it is refused.
-// When the owner is activated, the blocking window takes the focus back.
+// The block holds on every road to a control, not only on input: event
+// delivery asks blocks() and runs no handler of a blocked control, whatever
+// asked for it (an accessibility action, a programmatic click).
+//
+// The blocking window never leaves its owner dead behind it: when the owner
+// is activated or clicked, or its menu closes, the blocking window comes back
+// (restored when it was minimised), is raised and takes the keyboard.
 //
 // One application-wide event filter does the blocking for every block.
 class OwnerBlock {
@@ -40,8 +46,11 @@ public:
     bool covers(const QWidget* widget) const;
     // Runs the Escape action, if any.
     void escape() const;
-    // Raises and activates the blocking window, if it is shown.
+    // Restores, raises and activates the blocking window, if it is shown.
     void handFocusToBlocker() const;
+
+    // Whether a block that holds now covers `widget`.
+    static bool blocks(const QWidget* widget);
 
 private:
     QPointer<QWidget> m_owner;

@@ -2,6 +2,7 @@
 
 #include "framework/runtime/ClassRecord.h"
 #include "framework/text/Text.h"
+#include "framework/ui/OwnerBlock.h"
 #include "framework/ui/Ui_p.h"
 
 #include <QAbstractListModel>
@@ -126,6 +127,10 @@ public:
 
     void showPopup() override
     {
+        // A blocked box opens no list to choose from, whoever asks (an
+        // accessibility action presses it without any input event).
+        if (ui_detail::OwnerBlock::blocks(this))
+            return;
         catchUp();
         if (auto* list = qobject_cast<QListView*>(view()); list && !list->uniformItemSizes()) {
             // Rows of one font and no icons are all as high as the first, so
@@ -283,10 +288,19 @@ QWidget* PopupMenu::createWidget()
     // Only the user's choice of another row is a Change; the program's own
     // changes are made with the signals blocked.
     const WeakRef<PopupMenu> weakSelf = std::static_pointer_cast<PopupMenu>(weak_from_this().lock());
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [weakSelf](int index) {
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [weakSelf, combo](int index) {
         const Ref<PopupMenu> self = weakSelf.lock();
         if (!self)
             return;
+        if (self->isBlocked()) {
+            // Whatever chose the row (an accessibility action, a program
+            // setting the box's index), a blocked control keeps its
+            // selection: what the user sees stays what the window's
+            // handlers will later read.
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(self->d->state->listIndex);
+            return;
+        }
         self->d->state->listIndex = index;
         self->deliverEvent(ChangeEvent);
     });

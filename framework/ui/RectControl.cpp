@@ -6,6 +6,7 @@
 #include "framework/ui/CopyProgress.h"
 #include "framework/ui/DragItem.h"
 #include "framework/ui/Failure.h"
+#include "framework/ui/OwnerBlock.h"
 #include "framework/ui/Ui_p.h"
 #include "framework/ui/Window.h"
 
@@ -194,6 +195,12 @@ void RectControl::Constructor()
 
 bool RectControl::deliverEvent(int eventNumber, const EventArgs& args)
 {
+    // Every road to a blocked control's handlers ends here: an accessibility
+    // action, a mnemonic or a programmatic click passes no input filter.
+    // The window's building and closing go on beside a sheet (Quit closes
+    // the owner while its sheet is open).
+    if (eventNumber > CloseEvent && isBlocked())
+        return false;
     // The handler may close the window that holds this control, and with it
     // the last reference to the control: keep it alive until we return.
     const Ref<Object> keepAlive = weak_from_this().lock();
@@ -202,6 +209,8 @@ bool RectControl::deliverEvent(int eventNumber, const EventArgs& args)
     DeliverEvent([&] { handled = raiseEvent(eventNumber, args); });
     return handled;
 }
+
+bool RectControl::isBlocked() const { return ui_detail::OwnerBlock::blocks(m_widget); }
 
 void RectControl::AcceptFileDrop(const std::string& typeName)
 {

@@ -40,8 +40,13 @@ public:
 
     // Raises an event the way the framework delivers it: a failure that
     // escapes the handler is reported (ReportFailure) and goes no further.
-    // Returns false when the event had no handler or its handler failed.
+    // While the control is blocked, only the events of its making and
+    // closing (CreatePane, Open, Close) are delivered. Returns false when the
+    // event had no handler, was not delivered or its handler failed.
     bool deliverEvent(int eventNumber, const EventArgs& args = {});
+    // Whether a window that blocks this control's window (a sheet, a copy's
+    // progress window) is open now: then the control acts on nothing.
+    bool isBlocked() const;
 
     // Accepts drops whose first item is a local regular file of the
     // registered file type of that name (by extension, ignoring case).

@@ -4,6 +4,8 @@
 #include "framework/runtime/Object.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -49,6 +51,20 @@ void releaseOpenWindows();
 // The open window the user worked in last: the active one when it is one of
 // ours, else the newest open window other than `except`.
 Ref<Window> frontmostWindow(const Window* except);
+
+// Installs a filter of the class `Filter` (made with the application as its
+// parent) on the application, so that it sees every event before its
+// receiver does. One per class while the application lives: a later call
+// installs nothing, and a new application gets a new one.
+template <class Filter> void installApplicationFilter()
+{
+    static QPointer<Filter> filter;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (filter || !application)
+        return;
+    filter = new Filter(application);
+    application->installEventFilter(filter);
+}
 
 // Makes the application's menu shortcuts work in every top-level window
 // shown from now on (see Window.cpp). Installed once per application.

@@ -494,15 +494,7 @@ protected:
 
 } // namespace
 
-void ui_detail::installMenuShortcutCarrier()
-{
-    static QPointer<MenuShortcutCarrier> carrier;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (carrier || !application)
-        return;
-    carrier = new MenuShortcutCarrier(application);
-    application->installEventFilter(carrier);
-}
+void ui_detail::installMenuShortcutCarrier() { installApplicationFilter<MenuShortcutCarrier>(); }
 
 void Window::setMenuBar(Ref<::MenuBar> menuBar)
 {

@@ -462,3 +462,26 @@ TEST_F(CopyProgressTest, QuitShortcutWorksInAProgressWindowWithoutAnOwner)
 }
 
 } // namespace
+
+// A progress window that was minimised comes back in front of its owner, with
+// the keys, as soon as the owner is activated: the owner, whose controls take
+// nothing meanwhile, is never left alone on the screen.
+TEST_F(CopyProgressTest, AMinimisedProgressWindowComesBackWhenItsOwnerIsActivated)
+{
+    SetFileCopySpeedLimitForTests(4 * MiB);
+    const Ref<FolderItem> file = source("game.exe", 16 * MiB);
+    bool cameBack = false;
+    OnProgressWindow watch([&](QDialog* window) {
+        window->showMinimized();
+        QTest::qWait(20);
+        main->widget()->activateWindow();
+        cameBack
+            = QTest::qWaitFor([&] { return QApplication::activeWindow() == window && !window->isMinimized(); }, 2000);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+
+    EXPECT_THROW(file->CopyFileTo(drive), CancelledException);
+
+    EXPECT_TRUE(watch.shown());
+    EXPECT_TRUE(cameBack);
+}

@@ -7,13 +7,16 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -351,4 +354,86 @@ TEST_F(UiTest, TheOwnersCloseBoxWorksBesideASheet)
     EXPECT_EQ(sheet->closeCount, 1);
     EXPECT_TRUE(RuntimeIsQuitting());
     EXPECT_EQ(RuntimeExit(), 0);
+}
+
+// A sheet that was minimised never leaves its owner dead behind it: whatever
+// road the user takes to the owner (activating it, a click on its content,
+// one of its menus closing), the sheet comes back in front and takes the
+// keys. The menu road also stands for a sheet that was not minimised: once
+// the owner's menu closes, the keys go back to the sheet.
+TEST_F(UiTest, AMinimisedSheetComesBackWithTheKeysOnEveryRoadToItsOwner)
+{
+    const auto app = std::make_shared<Application>();
+    app->setMenuBar(StandardBar());
+    RuntimeRegisterAppObject(app);
+    const Ref<TestWindow> main = MakeWindow([&](TestWindow& w) { w.setMenuBar(app->MenuBar()); });
+    QWidget* top = main->widget();
+    auto* bar = top->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    QWidget elsewhere;
+    elsewhere.setGeometry(600, 0, 100, 100);
+    elsewhere.show();
+
+    const auto activateOwner = [&] { top->activateWindow(); };
+    const auto clickContent = [&] {
+        QWidget* content = main->contentWidget();
+        QTest::mouseClick(
+            top->windowHandle(), Qt::LeftButton, Qt::NoModifier, content->mapTo(top, content->rect().center()));
+    };
+    const auto closeOwnersMenu = [&] {
+        // The window system activates the owner as its menu is clicked, so
+        // the menu opens before the owner's activation has settled; the keys
+        // stay with the menu while it is open.
+        QApplication::setActiveWindow(top);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+            bar->mapTo(top, bar->actionGeometry(bar->actions()[0]).center()));
+        auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(file);
+        QTest::qWait(20);
+        ASSERT_EQ(QApplication::activePopupWidget(), file);
+        ASSERT_EQ(QApplication::activeWindow(), top);
+        QTest::keyClick(file, Qt::Key_Escape);
+    };
+    const struct {
+        const char* name;
+        bool minimised;
+        std::function<void()> take;
+    } roads[] = {
+        { "owner activated", true, activateOwner },
+        { "click on the owner's content", true, clickContent },
+        { "owner's menu closed", true, closeOwnersMenu },
+        { "owner's menu closed, sheet in view", false, closeOwnersMenu },
+    };
+    for (const auto& road : roads) {
+        const std::string name = road.name;
+        const bool minimised = road.minimised;
+        Ref<TextField> field;
+        const Ref<TestWindow> sheet = MakeWindow([&](TestWindow& w) {
+            SetProperties(w, EncodePropertySet({ { "Frame", int32_t(8) } }));
+            w.onCreateControls = [&](TestWindow& self) { field = MakeControl<TextField>(self, "dataname", {}); };
+        });
+        QWidget* sheetTop = sheet->widget();
+        field->widget()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheetTop)) << name;
+        if (minimised) {
+            // Minimised, the sheet is no longer the active window: another
+            // program's window is.
+            sheetTop->showMinimized();
+            elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; })) << name;
+            ASSERT_TRUE(sheetTop->isMinimized()) << name;
+        }
+
+        road.take();
+
+        // A sheet counts as active for Qt's window while its owner is; the
+        // application's active window is the one that takes the keys.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == sheetTop && !sheetTop->isMinimized(); }, 2000))
+            << name;
+        if (QWindow* keys = QGuiApplication::focusWindow())
+            QTest::keyClick(keys, Qt::Key_A);
+        EXPECT_EQ(field->Text(), "a") << name;
+        sheet->Close();
+    }
 }
