@@ -22,9 +22,16 @@ using fileops::UniqueFd;
 
 namespace {
 
-std::string joinPath(const std::string& folder, const std::string& name)
+// One allocation per path, which counts in a walk over a large folder.
+std::string joinPath(std::string_view folder, std::string_view name)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    if (folder != "/")
+        path.append(folder);
+    path += '/';
+    path.append(name);
+    return path;
 }
 
 [[noreturn]] void raise(const std::string& what, int error)
@@ -291,7 +298,7 @@ std::string FolderItem::Name() const
 {
     if (m_path.empty())
         return m_invalidName;
-    return fileops::splitPath(m_path).second;
+    return std::string(fileops::entryName(m_path));
 }
 
 void FolderItem::setName(const std::string& newName)
@@ -334,7 +341,7 @@ void FolderItem::takeSnapshot()
     DIR* dir = opendir(m_path.c_str());
     if (!dir)
         raise(what, errno);
-    std::vector<std::string> names;
+    TextList names;
     for (;;) {
         errno = 0;
         dirent* entry = readdir(dir);
@@ -342,7 +349,7 @@ void FolderItem::takeSnapshot()
             break;
         std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            names.append(name);
     }
     int error = errno;
     closedir(dir);
