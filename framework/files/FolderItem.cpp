@@ -338,23 +338,30 @@ void FolderItem::takeSnapshot()
     const std::string what = "Could not read the folder " + QuotedName(messageName());
     if (m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
-    DIR* dir = opendir(m_path.c_str());
-    if (!dir)
+    UniqueFd dir(open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
         raise(what, errno);
+    // The entries are taken straight from the kernel's records, many to a
+    // call: readdir would hand them out one call and one lock at a time,
+    // which costs as much again as storing them in a folder of many entries.
     TextList names;
+    std::vector<char> records(64 * 1024);
     for (;;) {
-        errno = 0;
-        dirent* entry = readdir(dir);
-        if (!entry)
+        const ssize_t length = getdents64(dir.get(), records.data(), records.size());
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            raise(what, errno);
+        if (length == 0)
             break;
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.append(name);
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(records.data() + at);
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.append(name);
+            at += entry->d_reclen;
+        }
     }
-    int error = errno;
-    closedir(dir);
-    if (error)
-        raise(what, error);
     m_snapshot = std::move(names);
     m_haveSnapshot = true;
 }
