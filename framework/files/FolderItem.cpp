@@ -22,9 +22,16 @@ using fileops::UniqueFd;
 
 namespace {
 
-std::string joinPath(const std::string& folder, const std::string& name)
+// One allocation per path, which counts in a walk over a large folder.
+std::string joinPath(std::string_view folder, std::string_view name)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    if (folder != "/")
+        path.append(folder);
+    path += '/';
+    path.append(name);
+    return path;
 }
 
 [[noreturn]] void raise(const std::string& what, int error)
@@ -291,7 +298,7 @@ std::string FolderItem::Name() const
 {
     if (m_path.empty())
         return m_invalidName;
-    return fileops::splitPath(m_path).second;
+    return std::string(fileops::entryName(m_path));
 }
 
 void FolderItem::setName(const std::string& newName)
@@ -331,23 +338,30 @@ void FolderItem::takeSnapshot()
     const std::string what = "Could not read the folder " + QuotedName(messageName());
     if (m_path.empty())
         throw IOException(what + ": " + kInvalidNameReason + ".", EINVAL);
-    DIR* dir = opendir(m_path.c_str());
-    if (!dir)
+    UniqueFd dir(open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
         raise(what, errno);
-    std::vector<std::string> names;
+    // The entries are taken straight from the kernel's records, many to a
+    // call: readdir would hand them out one call and one lock at a time,
+    // which costs as much again as storing them in a folder of many entries.
+    TextList names;
+    std::vector<char> records(64 * 1024);
     for (;;) {
-        errno = 0;
-        dirent* entry = readdir(dir);
-        if (!entry)
+        const ssize_t length = getdents64(dir.get(), records.data(), records.size());
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            raise(what, errno);
+        if (length == 0)
             break;
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(records.data() + at);
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.append(name);
+            at += entry->d_reclen;
+        }
     }
-    int error = errno;
-    closedir(dir);
-    if (error)
-        raise(what, error);
     m_snapshot = std::move(names);
     m_haveSnapshot = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/runtime/Object.h"
+#include "framework/text/TextList.h"
 
 #include <cstdint>
 #include <string>
@@ -107,7 +108,7 @@ private:
     std::string m_path;
     std::string m_invalidFolder;
     std::string m_invalidName;
-    std::vector<std::string> m_snapshot;
+    TextList m_snapshot;
     bool m_haveSnapshot = false;
 };
 

@@ -361,12 +361,18 @@ std::string normalizePath(std::string_view path)
 
 std::pair<std::string, std::string> splitPath(const std::string& path)
 {
-    if (path == "/")
+    const size_t slash = path.rfind('/');
+    if (path == "/" || slash == std::string::npos)
         return { std::string(), path };
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return { std::string(), path };
-    return { slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1) };
+    return { slash == 0 ? std::string("/") : path.substr(0, slash), std::string(entryName(path)) };
+}
+
+std::string_view entryName(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    if (path == "/" || slash == std::string_view::npos)
+        return path;
+    return path.substr(slash + 1);
 }
 
 UniqueFd openFolder(const std::string& path)

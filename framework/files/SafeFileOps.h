@@ -68,6 +68,9 @@ std::string normalizePath(std::string_view path);
 // The folder part and the last component of a normalized path; the root
 // yields ("", "/").
 std::pair<std::string, std::string> splitPath(const std::string& path);
+// The last component alone, as splitPath gives it, without copying the
+// folder part: a name is all that a walk over a folder's entries asks for.
+std::string_view entryName(std::string_view path);
 
 // Opens a folder for use as the base of *at() calls and for syncing. Follows
 // symbolic links on the way. Returns an invalid descriptor and sets errno on

@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -128,17 +129,27 @@ std::string Right(std::string_view text, int32_t n)
     if (n <= 0)
         return {};
 
+    // An ASCII byte is always a character of its own, whatever comes before
+    // it, so a text that ends in n of them ends in those n characters. That
+    // is the common case (an extension), and it needs no walk from the start.
+    const auto wanted = static_cast<std::size_t>(n);
+    if (text.size() >= wanted) {
+        const std::string_view tail = text.substr(text.size() - wanted);
+        if (std::all_of(tail.begin(), tail.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return std::string(tail);
+    }
+
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos))
         ++count;
-    if (count <= static_cast<std::size_t>(n))
+    if (count <= wanted)
         return std::string(text);
 
     // Characters are only well defined reading forwards (a stray
     // continuation byte belongs to no sequence), so skip the leading ones
     // rather than stepping back from the end.
     std::size_t pos = 0;
-    for (std::size_t skip = count - static_cast<std::size_t>(n); skip > 0; --skip)
+    for (std::size_t skip = count - wanted; skip > 0; --skip)
         pos += characterLength(text, pos);
     return std::string(text.substr(pos));
 }

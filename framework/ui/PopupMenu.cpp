@@ -2,6 +2,7 @@
 
 #include "framework/runtime/ClassRecord.h"
 #include "framework/text/Text.h"
+#include "framework/text/TextList.h"
 #include "framework/ui/OwnerBlock.h"
 #include "framework/ui/Ui_p.h"
 
@@ -20,15 +21,7 @@ namespace {
 // them starts a new list instead. So whatever the combo box last took (a
 // list and how many of its first rows) stays as it was until it takes the
 // next change, and a refill of many rows copies none of them.
-class Rows {
-public:
-    void append(const std::string& row) { m_rows.push_back(row); }
-    std::size_t size() const { return m_rows.size(); }
-    const std::string& operator[](std::size_t row) const { return m_rows[row]; }
-
-private:
-    std::vector<std::string> m_rows;
-};
+using Rows = TextList;
 
 // The rows and the selection live here, so that the control answers also
 // once its window has closed and its widget is gone.
@@ -243,7 +236,7 @@ std::string PopupMenu::List(int32_t row) const
 {
     if (row < 0 || row >= ListCount())
         return "";
-    return (*d->state->rows)[size_t(row)];
+    return std::string((*d->state->rows)[size_t(row)]);
 }
 
 int32_t PopupMenu::ListIndex() const { return d->state->listIndex; }

@@ -1,4 +1,5 @@
 #include "framework/text/Text.h"
+#include "framework/text/TextList.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,9 @@ TEST(Right, CountsCharactersFromTheEnd)
         { "\xF0\x9F\x98\x80.exe", 5, "\xF0\x9F\x98\x80.exe" },
         { "caf\xC3\xA9", 1, "\xC3\xA9" },
         { "caf\xC3\xA9", 2, "f\xC3\xA9" },
+        // The last bytes alone do not tell the characters when one of them
+        // belongs to a longer sequence.
+        { "caf\xC3\xA9xe", 3, "\xC3\xA9xe" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Right(c.text, c.n), c.right) << '"' << c.text << "\" " << c.n;
@@ -96,6 +100,8 @@ TEST(Right, CountsEachInvalidByteAsOneCharacter)
         { "\xED\xA0\x80", 1, "\x80" }, // an encoded surrogate is not a character
         { "\xF4\x90\x80\x80", 2, "\x80\x80" }, // nor is a value above U+10FFFF
         { "\x80\xC3\xA9", 1, "\xC3\xA9" },
+        { "\xE6.exe", 4, ".exe" }, // a lead byte never takes an ASCII byte in
+        { "\xE6.exe", 5, "\xE6.exe" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Right(c.text, c.n), c.right) << c.text << ' ' << c.n;
@@ -316,3 +322,18 @@ TEST(ShownNames, DifferentBytesNeverShowAlike)
 }
 
 } // namespace
+
+TEST(TextList, KeepsEveryTextWholeAndInOrder)
+{
+    // Texts lie end to end in one buffer: empty ones, and ones that hold NUL
+    // or a line end, must still come back exactly as they went in.
+    const std::string texts[] = { "a.exe", "", std::string("a\0b.exe", 7), "\n", "", "game.exe" };
+    TextList list;
+    for (const std::string& text : texts)
+        list.append(text);
+    ASSERT_EQ(list.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(list[i], texts[i]) << i;
+    list.clear();
+    EXPECT_TRUE(list.empty());
+}
