@@ -3,7 +3,9 @@
 # content size): a calm parchment gradient with two faint wine bottles, dark
 # enough at the edges to frame the controls and light where they sit, so
 # their texts stay readable. Needs ImageMagick. The PNG is committed; run
-# this only to change the picture.
+# this only to change the picture. Its rows are stored unfiltered: the file
+# grows by a few hundred bytes, but start-up no longer undoes a filter on
+# every row, which took longer than all the rest of reading it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,4 +25,5 @@ convert -size 202x238 gradient:'#f4ecdf'-'#d8c0a2' \
     \( -size 202x238 xc:none -fill none -stroke '#6b1f2e' -strokewidth 2 \
        -draw "roundrectangle 2,2 199,235 10,10" \
        -channel A -evaluate multiply 0.45 +channel \) -composite \
-    -depth 8 -strip -define png:exclude-chunks=date,time fondo.png
+    -depth 8 -strip -define png:exclude-chunks=date,time \
+    -define png:compression-filter=0 -define png:compression-level=9 fondo.png
