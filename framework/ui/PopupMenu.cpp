@@ -10,10 +10,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QListView>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -125,12 +132,22 @@ public:
         if (ui_detail::OwnerBlock::blocks(this))
             return;
         catchUp();
-        if (auto* list = qobject_cast<QListView*>(view()); list && !list->uniformItemSizes()) {
+        if (auto* list = qobject_cast<QListView*>(view())) {
             // Rows of one font and no icons are all as high as the first, so
-            // the list need not measure each of many rows to open.
-            list->setUniformItemSizes(true);
+            // the list need not measure each of many rows to open. A row
+            // wider than the screen cannot show whole on one line, and the
+            // part that gives way may be the very part where two names
+            // differ: then rows wrap, and are measured each, a little at a
+            // time, so that a long list opens at once all the same.
+            const bool wrap = widestRow() + textMargin() > roomOnScreen().width();
+            list->setUniformItemSizes(!wrap);
+            list->setWordWrap(wrap);
+            list->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideMiddle);
+            list->setLayoutMode(wrap ? QListView::Batched : QListView::SinglePass);
+            list->setResizeMode(wrap ? QListView::Adjust : QListView::Fixed);
         }
         QComboBox::showPopup();
+        widenListToItsRows();
     }
 
 protected:
@@ -163,8 +180,86 @@ protected:
     }
 
 private:
+    // The dropped-down list is as wide as the box, and names that are longer
+    // than the box would give way in the middle, which is where two long
+    // names may differ. So the list widens to its widest row, as far as the
+    // screen allows, keeping its left edge under the box where it can.
+    void widenListToItsRows()
+    {
+        QWidget* list = view() ? view()->window() : nullptr;
+        if (!list || list == window() || !list->isVisible())
+            return;
+        // What the list takes beside a row's text: its frame, a scroll bar
+        // where one shows, and the margins of a row.
+        const int around = list->width() - view()->viewport()->width() + textMargin();
+        const int wanted = widestRow() + around;
+        if (wanted <= list->width())
+            return;
+        const QRect room = roomOnScreen();
+        QRect wider = list->geometry();
+        wider.setWidth(std::min(wanted, room.width()));
+        if (wider.right() > room.right())
+            wider.moveRight(room.right());
+        if (wider.left() < room.left())
+            wider.moveLeft(room.left());
+        list->setGeometry(wider);
+    }
+
+    // What a row takes beside its text: the margins of a row.
+    // A pixel more on either side, for the rounding of a measured width.
+    int textMargin() const
+    {
+        return 2 * (view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 2);
+    }
+
+    QRect roomOnScreen() const { return screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768); }
+
+    // The width of the widest row as the list shows it. Rows are only ever
+    // appended to a list, so only rows new since the last opening are
+    // measured; a name of plain printable ASCII, as most are, is measured by
+    // adding up its characters' advances, which costs next to nothing for
+    // many rows (kerning only ever narrows such a text a little).
+    int widestRow()
+    {
+        const std::shared_ptr<const Rows> rows = m_state->rows;
+        const size_t count = std::min(rows->size(), size_t(m_model->rowCount()));
+        const QFont shownIn = view()->font();
+        const QFontMetricsF metrics(shownIn);
+        if (rows != m_measuredRows || shownIn != m_measuredFont) {
+            m_measuredRows = rows;
+            m_measuredFont = shownIn;
+            m_measuredCount = 0;
+            m_widest = 0;
+            // Each character's advance as it stands in a run of text, where
+            // the font may round it, rather than alone.
+            for (char c = ' '; c < 0x7F; ++c)
+                m_asciiAdvance[size_t(c)] = metrics.horizontalAdvance(QString(64, QLatin1Char(c))) / 64;
+        }
+        for (; m_measuredCount < count; ++m_measuredCount) {
+            const std::string_view row = (*rows)[m_measuredCount];
+            qreal width = 0;
+            bool plain = true;
+            for (const char c : row) {
+                if (c < ' ' || c >= 0x7F || c == '\\') {
+                    plain = false;
+                    break;
+                }
+                width += m_asciiAdvance[size_t(c)];
+            }
+            if (!plain)
+                width = metrics.horizontalAdvance(ui_detail::toQString(VisibleText(row)));
+            m_widest = std::max(m_widest, int(std::ceil(width)) + 1);
+        }
+        return m_widest;
+    }
+
     std::shared_ptr<RowState> m_state;
     RowModel* m_model;
+    std::shared_ptr<const Rows> m_measuredRows;
+    QFont m_measuredFont;
+    size_t m_measuredCount = 0;
+    int m_widest = 0;
+    std::array<qreal, 128> m_asciiAdvance {};
 };
 
 RowComboBox* comboOf(QWidget* widget) { return dynamic_cast<RowComboBox*>(widget); }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -375,6 +376,72 @@ TEST_F(UiTest, PopupMenuRowsSelectionAndChange)
     EXPECT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->currentText(), "only.exe");
     EXPECT_EQ(window->actionSenders.size(), 1u);
+}
+
+// The open list is as wide as the box, so long names would give way in the
+// middle, where two of them may differ. It widens to its widest row, within
+// the screen, and every row then shows whole; a row wider than the screen
+// wraps, and the list takes the screen's width.
+TEST_F(UiTest, PopupMenuOpenListShowsLongRowsWholeWithinTheScreen)
+{
+    Ref<PopupMenu> popup;
+    const Ref<TestWindow> window = WindowWithPopup(popup);
+    auto* combo = qobject_cast<QComboBox*>(popup->widget());
+    ASSERT_NE(combo, nullptr);
+    window->Show();
+    const QRect screen = combo->screen()->availableGeometry();
+    ASSERT_LE(screen.width(), 1024) << "run on the 1024x768 test screen";
+
+    const auto openList = [&](const std::vector<std::string>& rows) {
+        combo->hidePopup();
+        popup->DeleteAllRows();
+        for (const std::string& row : rows)
+            popup->AddRow(row);
+        QCoreApplication::sendPostedEvents();
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        QWidget* list = combo->view()->window();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(screen.contains(list->geometry())) << list->geometry().x() << "," << list->geometry().width();
+        return list;
+    };
+    // Shown whole when the row's text, on one line or wrapped where it must,
+    // fits its cell as the view lays it out.
+    const auto shownWhole = [&](int row) {
+        QAbstractItemView* view = combo->view();
+        const QModelIndex index = combo->model()->index(row, 0);
+        const QRect cell = view->visualRect(index);
+        // A row's text keeps a margin on either side of its cell.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QRect text = view->fontMetrics().boundingRect(
+            QRect(0, 0, cell.width() - margin, 1 << 20), Qt::TextWrapAnywhere, index.data().toString());
+        return text.width() <= cell.width() - margin && text.height() <= cell.height();
+    };
+
+    // Names longer than the box that fit the screen: the list widens to the
+    // widest, and every row shows whole on its line.
+    const std::vector<std::string> medium
+        = { "game.exe", std::string(25, 'A') + "-version-1-" + std::string(25, 'Z') + ".exe",
+              std::string(25, 'A') + "-version-2-" + std::string(25, 'Z') + ".exe", "caf\xE9\u200B.exe" };
+    QWidget* list = openList(medium);
+    EXPECT_GT(list->width(), combo->width());
+    for (int row = 0; row < int(medium.size()); ++row)
+        EXPECT_TRUE(shownWhole(row)) << "row " << row;
+    const int lineHeight = combo->view()->visualRect(combo->model()->index(0, 0)).height();
+
+    // Names wider than the screen: the list takes the screen's width, and a
+    // row wraps rather than give way in the middle, where these differ.
+    const std::vector<std::string> twins
+        = { "game.exe", std::string(60, 'A') + "-version-1-" + std::string(60, 'Z') + ".exe",
+              std::string(60, 'A') + "-version-2-" + std::string(60, 'Z') + ".exe", std::string(400, '\\') + ".exe" };
+    EXPECT_EQ(openList(twins)->width(), screen.width());
+    for (int row = 0; row < int(twins.size()); ++row)
+        EXPECT_TRUE(shownWhole(row)) << "row " << row;
+    EXPECT_EQ(combo->view()->visualRect(combo->model()->index(0, 0)).height(), lineHeight);
+
+    // Short rows leave the list as wide as the box.
+    EXPECT_EQ(openList({ "a.exe", "b.exe" })->width(), combo->width());
+    combo->hidePopup();
 }
 
 TEST_F(UiTest, PopupMenuModelShowsOneSetOfRowsToEveryReader)
