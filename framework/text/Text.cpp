@@ -340,17 +340,6 @@ bool isInvisible(char32_t c)
     }
 }
 
-// Printable ASCII other than the backslash shows as it is.
-bool isPlainAscii(std::string_view text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || byte == '\\')
-            return false;
-    }
-    return true;
-}
-
 // Walks the text one shown character at a time: a character as it is, or
 // the escape that stands for it. Every escape begins with a backslash, and a
 // backslash of the text is itself shown as one ("\\"), so what is shown
@@ -407,12 +396,22 @@ std::string VisibleText(std::string_view text)
 {
     // Names are nearly always plain ASCII, and a list of many rows asks for
     // each of them: such a name is shown as it is, without decoding.
-    if (isPlainAscii(text))
+    if (ShowsUnescaped(text))
         return std::string(text);
     std::string visible;
     visible.reserve(text.size());
     forEachShownCharacter(text, [&](std::string_view shown) { visible.append(shown); });
     return visible;
+}
+
+bool ShowsUnescaped(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || byte == '\\')
+            return false;
+    }
+    return true;
 }
 
 std::optional<char32_t> FirstCharacterOutsideXml(std::string_view text)
@@ -436,7 +435,7 @@ std::optional<char32_t> FirstCharacterOutsideXml(std::string_view text)
 std::string ShownName(std::string_view name)
 {
     // Nearly every name is short plain text: it is shown as it is.
-    if (name.size() <= kLongestShownName && isPlainAscii(name))
+    if (name.size() <= kLongestShownName && ShowsUnescaped(name))
         return std::string(name);
     std::vector<std::string> shown;
     forEachShownCharacter(name, [&](std::string_view character) { shown.emplace_back(character); });

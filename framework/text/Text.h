@@ -41,6 +41,10 @@ bool HasControlCharacter(std::string_view text);
 // drawn (inside an emoji sequence, or between two letters of a script that
 // shapes with it).
 std::string VisibleText(std::string_view text);
+// True when VisibleText shows the text as it is because it holds printable
+// ASCII alone, no backslash among it, as nearly every name does: a reader
+// of many names can then take the bytes themselves for what is shown.
+bool ShowsUnescaped(std::string_view text);
 
 // The first well-formed character of the text that XML's Char production
 // leaves out (a control character, U+FFFE, U+FFFF), or none. Bytes that are

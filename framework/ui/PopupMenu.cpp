@@ -139,7 +139,7 @@ public:
             // part that gives way may be the very part where two names
             // differ: then rows wrap, and are measured each, a little at a
             // time, so that a long list opens at once all the same.
-            const bool wrap = widestRow() + textMargin() > roomOnScreen().width();
+            const bool wrap = widestRow() + textMargin() > screenArea().width();
             list->setUniformItemSizes(!wrap);
             list->setWordWrap(wrap);
             list->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideMiddle);
@@ -195,7 +195,7 @@ private:
         const int wanted = widestRow() + around;
         if (wanted <= list->width())
             return;
-        const QRect room = roomOnScreen();
+        const QRect room = screenArea();
         QRect wider = list->geometry();
         wider.setWidth(std::min(wanted, room.width()));
         if (wider.right() > room.right())
@@ -212,7 +212,8 @@ private:
         return 2 * (view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 2);
     }
 
-    QRect roomOnScreen() const { return screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768); }
+    // The part of the box's screen that windows may take.
+    QRect screenArea() const { return screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768); }
 
     // The width of the widest row as the list shows it. Rows are only ever
     // appended to a list, so only rows new since the last opening are
@@ -238,16 +239,12 @@ private:
         for (; m_measuredCount < count; ++m_measuredCount) {
             const std::string_view row = (*rows)[m_measuredCount];
             qreal width = 0;
-            bool plain = true;
-            for (const char c : row) {
-                if (c < ' ' || c >= 0x7F || c == '\\') {
-                    plain = false;
-                    break;
-                }
-                width += m_asciiAdvance[size_t(c)];
-            }
-            if (!plain)
+            if (ShowsUnescaped(row)) {
+                for (const char c : row)
+                    width += m_asciiAdvance[size_t(c)];
+            } else {
                 width = metrics.horizontalAdvance(ui_detail::toQString(VisibleText(row)));
+            }
             m_widest = std::max(m_widest, int(std::ceil(width)) + 1);
         }
         return m_widest;
