@@ -242,8 +242,8 @@ void Window1::renameAndMoveCopy()
             copy->setName(fileName);
             newname = copy->Name();
         }
-        const Ref<FolderItem> renamed = Present(
-            DriveFolder()->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
+        const Ref<FolderItem> renamed
+            = Present(drive->Child(newname), "the renamed copy " + QuotedName(newname) + " in the drive folder");
         renamed->MoveFileTo(ExecutablesFolder());
     } catch (const CancelledException&) {
         // The user stopped a long move: the copy goes without a word.
